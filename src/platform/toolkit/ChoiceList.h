@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QComboBox>
+#include <QListWidget>
+
+namespace platform::toolkit {
+
+// A drop-down list to choose from (no typing). Its Click comes when the user picks an entry and also
+// when code sets the index; byUser tells the two apart.
+class ChoiceList : public QComboBox {
+    Q_OBJECT
+public:
+    explicit ChoiceList(QWidget* parent);
+    int ListIndex() const { return currentIndex(); }
+    void SetListIndex(int index);
+signals:
+    void Click(bool byUser);
+};
+
+// A list box with the same Click.
+class ListBox : public QListWidget {
+    Q_OBJECT
+public:
+    explicit ListBox(QWidget* parent);
+    int ListIndex() const { return currentRow(); }
+    void SetListIndex(int index);
+signals:
+    void Click(bool byUser);
+};
+
+}  // namespace platform::toolkit
