@@ -1,11 +1,19 @@
 #include "recorder/frmMain.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
 
 #include "Program.h"
 #include "common/Site.h"
 #include "common/modExecute.h"
+#include "common/modMCI.h"
+#include "platform/clock/Clock.h"
+#include "platform/mci/Mci.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/shell/Shell.h"
@@ -313,9 +321,236 @@ void frmMain::cmdEffect_Click() {}
 
 // ---- Transport
 
-void frmMain::cmdPlay_Click() {}
-void frmMain::cmdRec_Click() {}
-void frmMain::cmdStop_Click() {}
-void frmMain::Timer1_Timer() {}
+namespace {
+
+// Paths in the commands of a recording stand with every separator doubled.
+std::string Doubled(const std::string& path)
+{
+    std::string doubled;
+    for (const char c : path) {
+        doubled += c;
+        if (c == '/')
+            doubled += c;
+    }
+    return doubled;
+}
+
+// The number a length or position reply holds; 0 when it holds none.
+long ReplyNumber(const std::string& reply)
+{
+    try {
+        return std::stol(reply);
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+}  // namespace
+
+std::string frmMain::SendMciString(const std::string& command)
+{
+    return sonveld::SendMciString(*program_.platform.mci, *program_.platform.dialogs, command, &lastMciError_);
+}
+
+uint32_t frmMain::DirectSend(const std::string& command)
+{
+    char reply[255] = {};
+    return program_.platform.mci->SendString(command, reply, sizeof reply);
+}
+
+void frmMain::SetTransportControls(bool running)
+{
+    Ui& ui = *ui_;
+    for (QWidget* control : {static_cast<QWidget*>(ui.cmdPlay), static_cast<QWidget*>(ui.cmdRec),
+                             static_cast<QWidget*>(ui.cmdMix), static_cast<QWidget*>(ui.cmdEffect),
+                             static_cast<QWidget*>(ui.Command1), static_cast<QWidget*>(ui.Command2)})
+        control->setEnabled(!running);
+    ui.cmdStop->setEnabled(running);
+    for (int i = 0; i < kTrackCount; ++i) {
+        ui.cmbTrackMode[i]->setEnabled(!running);
+        ui.cmdImportWAV[i]->setEnabled(!running);
+    }
+}
+
+int frmMain::ModeOf(int track) const { return ui_->cmbTrackMode[track]->ListIndex(); }
+
+double frmMain::TimeOfDay() const { return program_.platform.clock->Now().SecondsSinceMidnight(); }
+
+void frmMain::cmdPlay_Click()
+{
+    if (!recordOpen) {
+        program_.platform.dialogs->MessageBox("レコードが開かれていません", platform::MsgButtons::OK,
+                                              platform::MsgIcon::None, "");
+        RedrawMain();
+        return;
+    }
+    playLength = 0;
+    for (int i = 0; i < kTrackCount; ++i) {
+        const std::string alias = TrackAlias(i);
+        MciOpenFile(*program_.platform.mci, TrackFiles[i], alias);
+        // A track that cannot be opened is told once, here, and left out of the position queries.
+        SendMciString("set " + alias + " time format milliseconds");
+        trackReadable_[i] = lastMciError_ == 0;
+        trackLengths[i] = trackReadable_[i] ? ReplyNumber(SendMciString("Status " + alias + " length")) : 0;
+        trackReadable_[i] = trackReadable_[i] && lastMciError_ == 0;
+        playLength = std::max(playLength, trackLengths[i]);
+    }
+    bool silent = false;
+    for (int i = 0; i < kTrackCount; ++i)
+        if (ModeOf(i) != kModeMute && trackReadable_[i] && !MciPlayFromStart(*program_.platform.mci, TrackAlias(i)))
+            silent = true;
+    if (silent)
+        ReportPlayFailure();
+    TransportLamps = {true, false, false};
+    SetTransportControls(true);
+    ui_->Timer1->start();
+    startSeconds = static_cast<float>(TimeOfDay());
+    for (int i = 0; i < kTrackCount; ++i)
+        if (ModeOf(i) != kModeMute)
+            ui_->cmbTrackMode[i]->SetListIndex(kModePlay);
+    RedrawMain();
+}
+
+void frmMain::cmdRec_Click()
+{
+    bool anyRecord = false;
+    for (int i = 0; i < kTrackCount; ++i)
+        anyRecord = anyRecord || ModeOf(i) == kModeRecord;
+    if (!anyRecord) {
+        program_.platform.dialogs->MessageBox("「録音」モードのトラックがありません。", platform::MsgButtons::OK,
+                                              platform::MsgIcon::Information, "");
+        RedrawMain();
+        return;
+    }
+    const std::string format = MciFormatOf(ui_->cmbQuality->ListIndex());
+    std::string task = "ファイルを開く";
+    std::string file = "NULL";
+    if (!recordOpen) {
+        program_.platform.dialogs->MessageBox("レコードが開かれていません", platform::MsgButtons::OK,
+                                              platform::MsgIcon::None, "");
+        RedrawMain();
+        return;
+    }
+    for (int j = 0; j < kTrackCount; ++j) {
+        const std::string alias = TrackAlias(j);
+        if (ModeOf(j) == kModePlay) {
+            task = "トラック" + std::to_string(j + 1) + "の再生";
+            file = Doubled(TrackFiles[j]);
+            DirectSend("open \"" + file + "\" alias " + alias);
+        } else {
+            task = "トラック" + std::to_string(j + 1) + "の作成";
+            file = "NULL";
+            MciOpenNewWave(*program_.platform.mci, alias, format);
+        }
+    }
+    // A recording that does not start (no sound device) must not look as if it ran.
+    uint32_t recordError = 0;
+    for (int j = 0; j < kTrackCount; ++j) {
+        const std::string alias = TrackAlias(j);
+        if (ModeOf(j) == kModePlay)
+            DirectSend("play " + alias);
+        else if (ModeOf(j) == kModeRecord)
+            if (const uint32_t error = DirectSend("record " + alias); error && !recordError)
+                recordError = error;
+    }
+    if (recordError) {
+        ReportRecordFailure(task, file, recordError);
+        return;
+    }
+    TransportLamps = {true, true, false};
+    SetTransportControls(true);
+    ui_->Timer1->start();
+    startSeconds = static_cast<float>(TimeOfDay());
+    RedrawMain();
+}
+
+void frmMain::ReportRecordFailure(const std::string& task, const std::string& file, uint32_t error)
+{
+    for (int i = 0; i < kTrackCount; ++i) {
+        DirectSend("stop " + TrackAlias(i));
+        DirectSend("close " + TrackAlias(i));
+    }
+    frmMsg& msg = program_.Msg();
+    msg.SetText("録音しようとしてエラーが発生しました。");
+    AppendMessageLine("作業内容:" + task);
+    AppendMessageLine("ファイル:" + file);
+    AppendMessageLine("ファイルパスがデスクトップやc:\\などになっている場合は、Sonveldをc:\\Sonveld等にインストールしてください。");
+    AppendMessageLine("(" + MciErrorText(*program_.platform.mci, error) + ")");
+    msg.Show(Modality::Modal);
+}
+
+void frmMain::ReportPlayFailure()
+{
+    program_.platform.dialogs->MessageBox("音を出せませんでした。サウンドサーバーが動いているか確かめてください。",
+                                          platform::MsgButtons::OK, platform::MsgIcon::Exclamation, "");
+}
+
+void frmMain::cmdStop_Click()
+{
+    for (int i = 0; i < kTrackCount; ++i)
+        DirectSend("stop " + TrackAlias(i));
+    for (int i = 0; i < kTrackCount; ++i)
+        if (ModeOf(i) == kModeRecord && DirectSend("save " + TrackAlias(i) + " \"" + Doubled(TrackFiles[i]) + "\"") != 0)
+            KeepTake(i);
+    for (int i = 0; i < kTrackCount; ++i)
+        DirectSend("close " + TrackAlias(i));
+    TransportLamps = {false, false, true};
+    for (int i = 0; i < kTrackCount; ++i)
+        if (ModeOf(i) == kModeRecord)
+            ui_->cmbTrackMode[i]->SetListIndex(kModePlay);
+    ui_->Timer1->stop();
+    SetTransportControls(false);
+    RedrawMain();
+}
+
+// The take could not be written to its track file: it is saved beside it under a new name, or in
+// the user's home folder when that folder takes no file, and the user is told where.
+void frmMain::KeepTake(int track)
+{
+    const platform::LocalDateTime t = program_.platform.clock->Now();
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "-take-%04d%02d%02d-%02d%02d%02d.wav", t.year, t.month, t.day, t.hour, t.minute,
+                  t.second);
+    const QFileInfo trackFile(QString::fromStdString(TrackFiles[track]));
+    const std::string name = trackFile.completeBaseName().toStdString() + stamp;
+    std::string kept;
+    for (const std::string& folder : {trackFile.absolutePath().toStdString(), QDir::homePath().toStdString()}) {
+        const std::string candidate = folder + "/" + name;
+        if (candidate.find('"') == std::string::npos &&
+            DirectSend("save " + TrackAlias(track) + " \"" + candidate + "\"") == 0) {
+            kept = candidate;
+            break;
+        }
+    }
+    std::string text = "トラック" + std::to_string(track + 1) + "の録音をファイルに保存できませんでした。\r\n" +
+                       "ファイル:" + TrackFiles[track] + "\r\n";
+    text += kept.empty() ? "録音はどこにも保存できませんでした。ディスクの空きと書き込み権限を確かめてください。"
+                         : "録音は次のファイルに保存しました:\r\n" + kept;
+    program_.platform.dialogs->MessageBox(text, platform::MsgButtons::OK, platform::MsgIcon::Critical, "");
+}
+
+void frmMain::Timer1_Timer()
+{
+    // The timer goes on while a box of this handler is open; those ticks wait for it.
+    if (tickBusy_)
+        return;
+    tickBusy_ = true;
+    double passed = TimeOfDay() - static_cast<double>(startSeconds);
+    if (passed < 0)
+        passed += 24 * 3600;  // the run passed midnight
+    elapsedSeconds = static_cast<float>(passed);
+    DrawFileInfo();
+    if (!TransportLamps[1]) {
+        long largest = 0;
+        for (int i = 0; i < kTrackCount; ++i)
+            if (trackReadable_[i])
+                largest = std::max(largest, ReplyNumber(SendMciString("status " + TrackAlias(i) + " position")));
+        if (largest == playLength)
+            cmdStop_Click();
+    }
+    if (ui_)
+        ui_->picFileInfo->Refresh();
+    tickBusy_ = false;
+}
 
 }  // namespace sonveld

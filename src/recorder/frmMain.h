@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "common/TrackFiles.h"
@@ -83,13 +84,26 @@ private:
     void cmdStop_Click();
     void Timer1_Timer();
 
+    std::string SendMciString(const std::string& command);
+    uint32_t DirectSend(const std::string& command);
+    void SetTransportControls(bool running);
+    int ModeOf(int track) const;
+    double TimeOfDay() const;
+    void ReportRecordFailure(const std::string& task, const std::string& file, uint32_t error);
+    void ReportPlayFailure();
+    void KeepTake(int track);
+
     Program& program_;
     std::unique_ptr<Ui> ui_;
 
     // Transport
     std::array<long, kTrackCount> trackLengths{};
     long playLength = 0;
-    double startSeconds = 0;
+    float startSeconds = 0;
+    // Tracks whose length could be asked for in this play run; only they are asked for positions.
+    std::array<bool, kTrackCount> trackReadable_{};
+    uint32_t lastMciError_ = 0;
+    bool tickBusy_ = false;
 };
 
 }  // namespace sonveld

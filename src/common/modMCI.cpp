@@ -1,0 +1,52 @@
+#include "common/modMCI.h"
+
+#include <cctype>
+
+#include "platform/dialogs/Dialogs.h"
+#include "platform/mci/Mci.h"
+
+namespace sonveld {
+
+namespace {
+constexpr uint32_t kReplyLength = 255;
+}
+
+std::string TrackAlias(int track) { return "f" + std::to_string(track); }
+
+bool SendMciCommand(platform::Mci& mci, const std::string& command) { return mci.SendString(command, nullptr, 0) == 0; }
+
+bool MciOpenFile(platform::Mci& mci, const std::string& path, const std::string& alias)
+{
+    return SendMciCommand(mci, "open \"" + path + "\" alias " + alias);
+}
+
+bool MciPlayFromStart(platform::Mci& mci, const std::string& alias) { return SendMciCommand(mci, "play " + alias + " from 0"); }
+
+void MciOpenNewWave(platform::Mci& mci, const std::string& alias, const std::string& format)
+{
+    SendMciCommand(mci, "open new type waveaudio alias " + alias);
+    SendMciCommand(mci, "set " + alias + " TIME FORMAT MS " + format);
+}
+
+std::string MciErrorText(platform::Mci& mci, uint32_t error)
+{
+    char text[kReplyLength] = {};
+    mci.GetErrorString(error, text, kReplyLength);
+    return text;
+}
+
+std::string SendMciString(platform::Mci& mci, platform::Dialogs& dialogs, const std::string& command, uint32_t* error)
+{
+    char reply[kReplyLength] = {};
+    const uint32_t result = mci.SendString(command, reply, kReplyLength);
+    if (error)
+        *error = result;
+    if (result != 0)
+        dialogs.MessageBox(MciErrorText(mci, result), platform::MsgButtons::OK, platform::MsgIcon::None, "");
+    std::string head = command.substr(0, 6);
+    for (char& c : head)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return head == "status" && result == 0 ? std::string(reply) : std::string();
+}
+
+}  // namespace sonveld
