@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+
+namespace platform::mci {
+
+class AudioEngine;
+
+// The sound server, or a stand-in for tests: runs the engine's real-time side (AudioEngine's
+// Render and Capture) on its own clock and tells it how that clock relates output to input.
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    // Starts the output stream (and the input stream when capture) for engine; called again with
+    // capture while output runs, it adds the input. False when no sound server answers.
+    virtual bool Start(AudioEngine& engine, bool capture) = 0;
+    // Ends both streams; the engine's real-time side is not called after it returns.
+    virtual void Stop() = 0;
+    // Started, and the server has not gone away since.
+    virtual bool Running() const = 0;
+    virtual bool Capturing() const = 0;
+    // The engine's frame rate while running.
+    virtual int Rate() const = 0;
+    // Frames from the moment an output frame is rendered to the moment it is heard.
+    virtual int64_t OutputLatency() = 0;
+    // The input frame captured while output frame x is heard is x + CaptureOffset().
+    virtual int64_t CaptureOffset() = 0;
+    // How far past the rendered frames a start is placed, so that the starts of one handler,
+    // sent one after another, all land on the same frame.
+    virtual int64_t StartMargin() const = 0;
+    // Whether Render and Capture may be running on another thread at this moment.
+    virtual bool Concurrent() const = 0;
+};
+
+}  // namespace platform::mci
