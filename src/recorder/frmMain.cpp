@@ -11,10 +11,13 @@
 #include "Program.h"
 #include "common/Site.h"
 #include "common/modExecute.h"
+#include "common/modFileFuncs.h"
 #include "common/modMCI.h"
+#include "common/modOPENFILE.h"
 #include "platform/clock/Clock.h"
 #include "platform/mci/Mci.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/files/ReplaceFile.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/shell/Shell.h"
 #include "platform/toolkit/ChoiceList.h"
@@ -24,11 +27,14 @@
 #include "recorder/ElapsedTime.h"
 #include "recorder/InstallFolder.h"
 #include "recorder/QualityTable.h"
+#include "recorder/RecordInfo.h"
 #include "recorder/frmMsg.h"
+#include "recorder/frmNewProject.h"
 
 namespace sonveld {
 
 using namespace platform::toolkit;
+using namespace std::string_literals;
 
 namespace {
 
@@ -60,6 +66,18 @@ QPushButton* GraphicalButton(QWidget& parent, const char* caption, int x, int y,
     button->setGeometry(x, y, w, h);
     SetGraphicalFace(*button, kPanelColour);
     return button;
+}
+
+// Paths in the commands that make or record a track stand with every separator doubled.
+std::string Doubled(const std::string& path)
+{
+    std::string doubled;
+    for (const char c : path) {
+        doubled += c;
+        if (c == '/')
+            doubled += c;
+    }
+    return doubled;
 }
 
 // The stored index, when it is one the quality list can show; 0 otherwise.
@@ -304,15 +322,116 @@ void frmMain::DrawLamp(int x, int y, const QString& caption, int lamp)
 
 // ---- Record files
 
-void frmMain::Command1_Click() {}
-void frmMain::Command2_Click() {}
-void frmMain::cmbQuality_Click(bool) {}
-void frmMain::UpdateProject(const std::string&, const int&) {}
-void frmMain::MakeNewProject(const std::string&, const int&) {}
+void frmMain::Command1_Click()
+{
+    const std::string path = ShowOpenDialog(*program_.platform.dialogs, 0,
+                                            "Sonveld Record Info (*.snv)\0*.snv\0"s, "", "ファイルを開く");
+    if (!path.empty()) {
+        const RecordRead read = ReadRecordFile(path);
+        if (read.ok) {
+            recordOpen = true;
+            recordPath = path;
+            TrackFiles = read.record.trackFiles;
+            for (auto* mode : ui_->cmbTrackMode)
+                mode->SetListIndex(kModePlay);
+            ui_->cmbQuality->SetListIndex(read.record.quality);
+        } else {
+            ShowError(read.message);
+        }
+    }
+    RedrawMain();
+}
+
+void frmMain::Command2_Click() { program_.NewProject().Show(Modality::Modal); }
+
+void frmMain::cmbQuality_Click(bool byUser)
+{
+    if (byUser && recordOpen)
+        UpdateProject(recordPath, ui_->cmbQuality->ListIndex());
+}
+
+void frmMain::UpdateProject(const std::string& snvPath, const int& quality)
+{
+    recordOpen = true;
+    ui_->cmbQuality->SetListIndex(quality);
+    std::string message;
+    if (!WriteRecordFile(snvPath, {TrackFiles, quality}, &message))
+        ShowError(message);
+    RedrawMain();
+}
+
+void frmMain::MakeNewProject(const std::string& snvPath, const int& quality)
+{
+    // A double-quote would end the file name inside the device's save command.
+    if (snvPath.find('"') != std::string::npos) {
+        ShowError("ダブルクォーテーション(\")を含むファイル名は使えません。\r\n" + snvPath);
+        return;
+    }
+    const std::string folder = GetFolderPath(snvPath);
+    const std::string baseName = GetBaseName(snvPath);
+    RecordInfo record{{}, quality};
+    for (int i = 0; i < kTrackCount; ++i)
+        record.trackFiles[i] = folder + baseName + std::to_string(i) + ".wav";
+    // The record file is written first: when it cannot be, nothing is made and the dialog stays.
+    std::string message;
+    if (!WriteRecordFile(snvPath, record, &message)) {
+        ShowError(message);
+        return;
+    }
+
+    frmMsg& msg = program_.Msg();
+    msg.SetText("レコードファイルの新規作成");
+    recordOpen = true;
+    const std::string format = MciFormatOf(quality);
+    ui_->cmbQuality->SetListIndex(quality);
+    for (int i = 0; i < kTrackCount; ++i) {
+        const std::string alias = TrackAlias(i);
+        DirectSend("open new type waveaudio alias " + alias);
+        DirectSend("SET " + alias + " TIME FORMAT MS " + format);
+        DirectSend("record " + alias);
+        DirectSend("stop " + alias);
+        DirectSend("save " + alias + " \"" + Doubled(folder) + baseName + std::to_string(i) + ".wav\"");
+        DirectSend("close " + alias);
+        TrackFiles[i] = record.trackFiles[i];
+        ui_->cmbTrackMode[i]->SetListIndex(kModePlay);
+        AppendMessageLine("トラック" + std::to_string(i + 1) + ":" + TrackFiles[i]);
+    }
+    AppendMessageLine("レコードファイル名:" + snvPath);
+    recordPath = snvPath;
+    program_.NewProject().Unload();
+    msg.Show(Modality::Modal);
+    RedrawMain();
+}
+
+void frmMain::ShowError(const std::string& message)
+{
+    program_.platform.dialogs->MessageBox(message, platform::MsgButtons::OK, platform::MsgIcon::Critical, "");
+}
 
 // ---- Track import
 
-void frmMain::cmdImportWAV_Click(int) {}
+void frmMain::cmdImportWAV_Click(int index)
+{
+    const std::string track = std::to_string(index + 1);
+    platform::Dialogs& dialogs = *program_.platform.dialogs;
+    if (!recordOpen) {
+        dialogs.MessageBox("レコードが開かれていません", platform::MsgButtons::OK, platform::MsgIcon::None, "");
+    } else if (dialogs.MessageBox("現在のTrack " + track + "の録音データは上書きされます。", platform::MsgButtons::OKCancel,
+                                  platform::MsgIcon::Exclamation, "確認") == platform::MsgResult::OK) {
+        const std::string source = ShowOpenDialog(dialogs, 0, "WAVE AUDIO FILE(*.wav)\0*.wav\0"s, "",
+                                                  "ファイルを開く");
+        if (!source.empty()) {
+            // The track's file is replaced only by a whole copy; choosing the track's own file leaves it as it is.
+            if (platform::CopyFileReplacing(source, TrackFiles[index], nullptr))
+                dialogs.MessageBox("Track " + track + "に\r\n" + source + "\r\nのデータをインポートしました。",
+                                   platform::MsgButtons::OK, platform::MsgIcon::Information, "");
+            else
+                ShowError("Track " + track + "にインポートできませんでした。録音データは元のままです。\r\nインポート元: " +
+                          source + "\r\nトラックのファイル: " + TrackFiles[index]);
+        }
+    }
+    RedrawMain();
+}
 
 // ---- Track processing
 
@@ -322,18 +441,6 @@ void frmMain::cmdEffect_Click() {}
 // ---- Transport
 
 namespace {
-
-// Paths in the commands of a recording stand with every separator doubled.
-std::string Doubled(const std::string& path)
-{
-    std::string doubled;
-    for (const char c : path) {
-        doubled += c;
-        if (c == '/')
-            doubled += c;
-    }
-    return doubled;
-}
 
 // The number a length or position reply holds; 0 when it holds none.
 long ReplyNumber(const std::string& reply)

@@ -76,6 +76,8 @@ private:
     void Command1_Click();
     void Command2_Click();
     void cmbQuality_Click(bool byUser);
+    // Record files and the import: a failure, told in an error box.
+    void ShowError(const std::string& message);
     void cmdImportWAV_Click(int index);
     void cmdMix_Click();
     void cmdEffect_Click();

@@ -1,7 +1,9 @@
 #include "platform/dialogs/Dialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -27,6 +29,29 @@ QString SuffixOf(const std::pair<std::string, std::string>& entry)
     const QString suffix = dot < 0 ? QString() : first.mid(dot + 1);
     return suffix.contains('*') || suffix.contains('?') ? QString() : suffix;
 }
+
+// Qt's save dialog takes a name in a folder that does not exist; this one refuses it, as the open
+// dialog refuses a file that does not exist.
+class FileDialog final : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+protected:
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        if (acceptMode() == AcceptSave && !files.isEmpty()) {
+            const QFileInfo chosen(files.first());
+            if (!chosen.isDir() && !chosen.absoluteDir().exists()) {
+                QMessageBox::warning(this, windowTitle(),
+                                     QString::fromUtf8("%1\nフォルダが見つかりません。\nフォルダ名を確かめてください。")
+                                         .arg(QDir::toNativeSeparators(chosen.absolutePath())));
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+};
 
 }  // namespace
 
@@ -65,7 +90,7 @@ std::string QtDialogs::InputBox(const std::string& prompt, const std::string& ti
 
 std::string QtDialogs::AskFile(const FileDialogRequest& request)
 {
-    QFileDialog dialog(QApplication::activeWindow(), Text(request.title), Text(request.initialDir));
+    FileDialog dialog(QApplication::activeWindow(), Text(request.title), Text(request.initialDir));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     QStringList filters;
     for (const auto& entry : request.filters)

@@ -1,0 +1,113 @@
+#include "recorder/RecordInfo.h"
+
+#include <algorithm>
+#include <fstream>
+#include <vector>
+
+#include "platform/files/ReplaceFile.h"
+#include "recorder/QualityTable.h"
+
+namespace sonveld {
+
+namespace {
+
+constexpr size_t kLinesRead = 6;
+
+// The first lines of the text, each without its CR LF (a bare LF ends a line as well). The last
+// line counts when it has no line end of its own but holds something.
+std::vector<std::string> FirstLines(const std::string& text, size_t most)
+{
+    std::vector<std::string> lines;
+    size_t from = 0;
+    while (lines.size() < most && from < text.size()) {
+        size_t end = text.find('\n', from);
+        const size_t next = end == std::string::npos ? text.size() : end + 1;
+        if (end == std::string::npos)
+            end = text.size();
+        else if (end > from && text[end - 1] == '\r')
+            --end;
+        lines.push_back(text.substr(from, end - from));
+        from = next;
+    }
+    return lines;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// A whole number with blanks around it allowed; -1 for anything else.
+int QualityOf(const std::string& line)
+{
+    size_t begin = 0, end = line.size();
+    while (begin < end && IsBlank(line[begin]))
+        ++begin;
+    while (end > begin && IsBlank(line[end - 1]))
+        --end;
+    if (begin == end)
+        return -1;
+    int value = 0;
+    for (size_t k = begin; k < end; ++k) {
+        if (line[k] < '0' || line[k] > '9')
+            return -1;
+        value = std::min(value * 10 + (line[k] - '0'), 1000);
+    }
+    return value;
+}
+
+RecordRead Refused(const std::string& reason)
+{
+    RecordRead read;
+    read.message = reason;
+    return read;
+}
+
+}  // namespace
+
+RecordRead ParseRecordInfo(const std::string& text)
+{
+    const std::vector<std::string> lines = FirstLines(text, kLinesRead);
+    if (lines.size() < 5)
+        return Refused("行が足りません。2行目から5行目に4つのトラックのファイル名が必要です。");
+    RecordRead read;
+    for (int i = 0; i < kTrackCount; ++i)
+        read.record.trackFiles[i] = lines[1 + i];
+    if (lines.size() == kLinesRead) {
+        read.record.quality = QualityOf(lines[5]);
+        if (read.record.quality < 0 || read.record.quality >= static_cast<int>(QualityTable.size()))
+            return Refused("6行目が音質の番号(0から5)ではありません。");
+    }
+    read.ok = true;
+    return read;
+}
+
+std::string FormatRecordInfo(const RecordInfo& record)
+{
+    std::string text = "\r\n";
+    for (const std::string& path : record.trackFiles)
+        text += path + "\r\n";
+    return text + " " + std::to_string(record.quality) + " \r\n";
+}
+
+RecordRead ReadRecordFile(const std::string& path)
+{
+    // Only the lines that count are read, whatever else the file holds.
+    std::ifstream file(path, std::ios::binary);
+    std::string text, line;
+    for (size_t k = 0; file && k < kLinesRead && std::getline(file, line); ++k)
+        text += line + (file.eof() ? "" : "\n");
+    RecordRead read = file.bad() || !file.is_open() ? Refused("ファイルを読み込めません。") : ParseRecordInfo(text);
+    if (!read.ok)
+        read.message = "レコードファイルを開けませんでした。\r\n" + path + "\r\n" + read.message;
+    return read;
+}
+
+bool WriteRecordFile(const std::string& path, const RecordInfo& record, std::string* message)
+{
+    const std::string text = FormatRecordInfo(record);
+    if (platform::ReplaceFileContents(path, text.data(), text.size(), nullptr))
+        return true;
+    if (message)
+        *message = "レコードファイルを保存できませんでした。\r\n" + path;
+    return false;
+}
+
+}  // namespace sonveld
