@@ -3,6 +3,7 @@
 #include "Program.h"
 #include "platform/clock/Clock.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/internet/Internet.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/shell/Shell.h"
 #include "platform/toolkit/Application.h"
@@ -19,12 +20,14 @@ int main(int argc, char** argv)
     platform::DesktopShell shell;
     platform::SystemClock clock;
     platform::IniSettingsStore settings;
+    platform::CurlInternet internet;
 
     platform::Platform desktop;
     desktop.dialogs = &dialogs;
     desktop.shell = &shell;
     desktop.clock = &clock;
     desktop.settings = &settings;
+    desktop.internet = &internet;
     desktop.programFolder = QCoreApplication::applicationDirPath().toStdString();
 
     sonveld::Program program(desktop);

@@ -99,4 +99,43 @@ QIcon ProgramIcon()
     return icon;
 }
 
+QImage GlobePicture()
+{
+    // Colours of the 16-colour palette only, and no antialiasing, so that no other colour appears.
+    QImage image(32, 32, QImage::Format_RGB32);
+    image.fill(QColor(192, 192, 192));
+    QPainter p(&image);
+    p.setPen(QPen(QColor(128, 128, 128), 2));
+    p.drawArc(QRect(3, 1, 26, 26), -45 * 16, -180 * 16);  // the meridian ring, open at the top right
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(128, 128, 128));
+    p.drawRect(15, 26, 2, 3);
+    p.setBrush(QColor(0, 0, 0));
+    p.drawRect(9, 29, 14, 2);
+    p.setBrush(QColor(0, 0, 255));
+    p.drawEllipse(QRect(6, 4, 20, 20));
+    p.setBrush(QColor(0, 128, 0));
+    p.drawPolygon(QPolygon({{10, 8}, {15, 6}, {17, 10}, {14, 14}, {11, 13}}));
+    p.drawPolygon(QPolygon({{17, 15}, {22, 13}, {24, 17}, {20, 22}, {17, 20}}));
+    p.setBrush(QColor(255, 255, 255));
+    p.drawRect(11, 7, 2, 1);  // a glint on the sphere
+    return image;
+}
+
+QIcon InformationIcon()
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(96, 80, 0), 1));
+    p.setBrush(QColor(255, 220, 0));
+    p.drawEllipse(QRectF(1.5, 1.5, 29, 29));
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    p.drawRoundedRect(QRectF(13.5, 6, 5, 14), 2, 2);
+    p.drawEllipse(QRectF(13.5, 22, 5, 5));
+    return QIcon(pixmap);
+}
+
 }  // namespace sonveld

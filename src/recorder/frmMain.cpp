@@ -14,6 +14,7 @@
 #include "common/modFileFuncs.h"
 #include "common/modMCI.h"
 #include "common/modOPENFILE.h"
+#include "online/frmMessage.h"
 #include "platform/clock/Clock.h"
 #include "platform/mci/Mci.h"
 #include "platform/dialogs/Dialogs.h"
@@ -183,6 +184,7 @@ void frmMain::CreateControls(QWidget& window)
 void frmMain::Form_Load()
 {
     // The survey check runs here, first of all.
+    SurveyCheck(program_);
 
     InitRecorderState();
     for (auto* mode : ui_->cmbTrackMode) {

@@ -10,6 +10,7 @@
 #include "Program.h"
 #include "common/Site.h"
 #include "common/modExecute.h"
+#include "online/frmUpdate.h"
 #include "platform/toolkit/Controls.h"
 #include "recorder/Artwork.h"
 #include "recorder/frmMain.h"
@@ -86,6 +87,7 @@ void frmNotice::CreateControls(QWidget& window)
 void frmNotice::Form_Load()
 {
     // The update schedule runs here, before the notice is first shown.
+    UpdateSchedule(program_);
 }
 
 void frmNotice::Form_Unload() { ui_.reset(); }

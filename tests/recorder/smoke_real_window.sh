@@ -15,6 +15,15 @@ has_window() {
   done
   echo "no Sonveld window of $1"; xwininfo -root -tree | grep -i sonveld || true; return 1
 }
+# A first start checks for a newer version before the notice; with no site to reach, that ends in
+# a box titled "Sonveld" (smaller than the notice), answered here with Enter.
+for _ in $(seq 100); do
+  tree=$(xwininfo -root -tree 2>/dev/null)
+  grep -q '"Sonveld".* 618x359+' <<<"$tree" && break
+  box=$(grep '"Sonveld"' <<<"$tree" | awk '{print $1}' | head -1 || true)
+  [ -n "$box" ] && { xdotool windowfocus --sync "$box" key Return 2>/dev/null || true; }
+  sleep 0.1
+done
 has_window 618x359
 wid=$(xdotool search --onlyvisible --name '^Sonveld$' | head -1)
 xdotool windowfocus --sync "$wid" key Return
