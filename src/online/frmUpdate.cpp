@@ -82,7 +82,7 @@ void frmUpdate::CheckUpdate()
                                               platform::MsgIcon::Information, platform::kProgramTitle);
     if (program_.Ended())
         return;
-    Unload();
+    UnloadAtOnce();
 }
 
 bool frmUpdate::FetchAndCompare()

@@ -30,6 +30,8 @@ public:
 
 private:
     void CreateControls(QWidget& window) override;
+    // The user cannot close it; the check unloads it when done.
+    bool Form_QueryUnload() override { return false; }
     void Form_Unload() override;
     // False when the check failed.
     bool FetchAndCompare();

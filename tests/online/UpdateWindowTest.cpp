@@ -115,6 +115,8 @@ TEST_F(UpdateCheck, TheWindowHasNoCloseBoxAndShowsTheDesignText)
     EXPECT_EQ(ui.lblMessage->text(), "最新版のSonveldをチェックしています...");
     EXPECT_EQ(ui.Image1->geometry(), QRect(8, 8, 32, 32));
     EXPECT_EQ(ui.Image1->pixmap().size(), QSize(32, 32));
+    window.close();  // as the desktop's close key would
+    EXPECT_TRUE(program.Update().IsLoaded());
 }
 
 TEST_F(UpdateCheck, StepsShowTheirTextsAndCloseBothHandlesBeforeTheReplyCounts)
