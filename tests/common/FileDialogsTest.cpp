@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -125,6 +126,21 @@ TEST_F(RealFileDialog, SaveAddsTheFiltersExtensionToANameTypedWithoutOne)
     EXPECT_EQ(Save(), In("song.snv"));
     Script({Type("other.snv")});
     EXPECT_EQ(Save(), In("other.snv"));
+}
+
+TEST_F(RealFileDialog, TheExtensionIsTheSelectedEntrys)
+{
+    Script({[](QWidget& modal) {
+                auto* types = modal.findChild<QComboBox*>("fileTypeCombo");
+                ASSERT_NE(types, nullptr);
+                EXPECT_EQ(types->itemText(0), "Wave形式(*.wav)");
+                types->setCurrentIndex(1);
+                emit types->activated(1);
+            },
+            Type("mix")});
+    EXPECT_EQ(sonveld::ShowSaveDialog(dialogs, 0, "Wave形式(*.wav)\0*.wav;*.WAV\0OggVorbis形式(*.ogg)\0*.ogg;*.OGG"s,
+                                      folder.path().toStdString(), "ファイルを名前を付けて保存する"),
+              In("mix.ogg"));
 }
 
 TEST_F(RealFileDialog, SaveAsksBeforeItReplacesAFile)

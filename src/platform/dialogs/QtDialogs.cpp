@@ -31,18 +31,35 @@ QString SuffixOf(const std::pair<std::string, std::string>& entry)
 }
 
 // Qt's save dialog takes a name in a folder that does not exist; this one refuses it, as the open
-// dialog refuses a file that does not exist.
+// dialog refuses a file that does not exist. A name typed without an extension takes the one of the
+// entry selected when the dialog is accepted.
 class FileDialog final : public QFileDialog {
 public:
-    using QFileDialog::QFileDialog;
+    struct Entry {
+        QString description, nameFilter, suffix;
+    };
+    FileDialog(const QString& title, const QString& folder, std::vector<Entry> entries)
+        : QFileDialog(QApplication::activeWindow(), title, folder), entries_(std::move(entries))
+    {
+        QStringList filters;
+        for (const Entry& entry : entries_)
+            filters << entry.nameFilter;
+        setNameFilters(filters);
+    }
 
 protected:
     void accept() override
     {
-        const QStringList files = selectedFiles();
-        if (acceptMode() == AcceptSave && !files.isEmpty()) {
-            const QFileInfo chosen(files.first());
-            if (!chosen.isDir() && !chosen.absoluteDir().exists()) {
+        if (acceptMode() == AcceptSave) {
+            // With the details hidden, the selected filter may come back as its description alone.
+            const QString selected = selectedNameFilter();
+            setDefaultSuffix({});
+            for (const Entry& entry : entries_)
+                if (selected == entry.nameFilter || selected == entry.description.simplified())
+                    setDefaultSuffix(entry.suffix);
+            const QStringList files = selectedFiles();
+            const QFileInfo chosen(files.value(0));
+            if (!files.isEmpty() && !chosen.isDir() && !chosen.absoluteDir().exists()) {
                 QMessageBox::warning(this, windowTitle(),
                                      QString::fromUtf8("%1\nフォルダが見つかりません。\nフォルダ名を確かめてください。")
                                          .arg(QDir::toNativeSeparators(chosen.absolutePath())));
@@ -51,6 +68,9 @@ protected:
         }
         QFileDialog::accept();
     }
+
+private:
+    std::vector<Entry> entries_;
 };
 
 }  // namespace
@@ -90,26 +110,16 @@ std::string QtDialogs::InputBox(const std::string& prompt, const std::string& ti
 
 std::string QtDialogs::AskFile(const FileDialogRequest& request)
 {
-    FileDialog dialog(QApplication::activeWindow(), Text(request.title), Text(request.initialDir));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    QStringList filters;
+    std::vector<FileDialog::Entry> entries;
     for (const auto& entry : request.filters)
-        filters << NameFilter(entry);
-    dialog.setNameFilters(filters);
+        entries.push_back({Text(entry.first), NameFilter(entry), SuffixOf(entry)});
+    FileDialog dialog(Text(request.title), Text(request.initialDir), std::move(entries));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // The descriptions name their patterns themselves ("Wave (*.wav)"): show them as they are.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     const bool save = request.kind == FileDialogRequest::Kind::Save;
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (save) {
-        // A name typed without an extension takes the one of the entry selected at that moment.
-        auto suffixFor = [&request, filters](const QString& nameFilter) {
-            const auto at = filters.indexOf(nameFilter);
-            return at < 0 ? QString() : SuffixOf(request.filters[static_cast<size_t>(at)]);
-        };
-        if (!filters.isEmpty())
-            dialog.setDefaultSuffix(suffixFor(filters.first()));
-        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                         [&dialog, suffixFor](const QString& f) { dialog.setDefaultSuffix(suffixFor(f)); });
-    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().first().toStdString();
