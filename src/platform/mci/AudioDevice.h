@@ -28,6 +28,9 @@ public:
     // How far past the rendered frames a start is placed, so that the starts of one handler,
     // sent one after another, all land on the same frame.
     virtual int64_t StartMargin() const = 0;
+    // How many frames past that start frame a start still joins it (skipping what it missed, so
+    // that it stays in time with the others) instead of beginning a new start frame.
+    virtual int64_t JoinWindow() const = 0;
     // Whether Render and Capture may be running on another thread at this moment.
     virtual bool Concurrent() const = 0;
 };

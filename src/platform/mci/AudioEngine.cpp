@@ -119,7 +119,7 @@ void AudioEngine::RemovePlayer(Player* player)
 int64_t AudioEngine::StartFrame()
 {
     const int64_t rendered = rendered_.load(std::memory_order_acquire);
-    if (batchFrame_ < 0 || rendered > batchFrame_)
+    if (batchFrame_ < 0 || rendered > batchFrame_ + device_->JoinWindow())
         batchFrame_ = rendered + device_->StartMargin();
     return batchFrame_;
 }
@@ -168,6 +168,7 @@ void AudioEngine::StopLocked(Player* player)
     PlaySlot* slot = player->slot_;
     if (!slot)
         return;
+    batchFrame_ = -1;  // a stop ends the handler's starts: the next start begins anew
     player->stoppedPos_ = PositionLocked(player);
     player->slot_ = nullptr;
     slot->state.store(device_->Concurrent() ? PlaySlot::kStopping : PlaySlot::kFree, std::memory_order_release);
@@ -253,6 +254,7 @@ void AudioEngine::StopLocked(Take* take)
 {
     if (!take->recording_)
         return;
+    batchFrame_ = -1;
     // Everything captured so far belongs to the take; it is drained now so that it can be saved.
     take->stopInput_ = std::max(take->nextInput_, captured_.load(std::memory_order_acquire));
     Drain();

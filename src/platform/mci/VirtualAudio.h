@@ -45,6 +45,7 @@ public:
     int64_t OutputLatency() override { return options_.outputLatency; }
     int64_t CaptureOffset() override { return options_.outputLatency + options_.inputLatency - captureStart_; }
     int64_t StartMargin() const override { return 0; }
+    int64_t JoinWindow() const override { return 0; }
     bool Concurrent() const override { return false; }
 
 private:
