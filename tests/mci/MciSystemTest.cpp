@@ -151,13 +151,17 @@ TEST_F(MciSystemTest, ARecordingOfAKnownSignalIsSavedByteForByteInEachFormat)
     }
 }
 
-TEST_F(MciSystemTest, PlayAndRecordSentBackToBackStartOnTheSameFrame)
+class BackToBackTest : public MciSystemTest, public ::testing::WithParamInterface<int64_t> {};
+
+TEST_P(BackToBackTest, PlayAndRecordSentBackToBackStartOnTheSameFrame)
 {
-    // A microphone by the speaker, with latency on both sides that the take must be corrected for.
+    // A microphone by the speaker, with latency on both sides that the take must be corrected for,
+    // reported right at once or only after a while.
     VirtualAudio::Options options;
     options.loopback = true;
     options.outputLatency = 1234;
     options.inputLatency = 567;
+    options.unsettledFrames = GetParam();
     Make(options);
     const std::vector<float> clicks = mci_test::Clicks(44100, 100, 4410, 10, 0.5f);
     WriteWave(Path("clicks.wav"), clicks, 44100, 1, SF_FORMAT_PCM_16);
@@ -176,6 +180,8 @@ TEST_F(MciSystemTest, PlayAndRecordSentBackToBackStartOnTheSameFrame)
     for (size_t i = 0; i < clicks.size(); ++i)
         ASSERT_FLOAT_EQ(take[i], clicks[i]) << "sample " << i;
 }
+
+INSTANTIATE_TEST_SUITE_P(OffsetSettled, BackToBackTest, ::testing::Values(0, 10000));
 
 TEST_F(MciSystemTest, ATakeAtAnotherRateThanTheEngineIsResampledInTime)
 {

@@ -23,8 +23,10 @@ public:
     virtual int Rate() const = 0;
     // Frames from the moment an output frame is rendered to the moment it is heard.
     virtual int64_t OutputLatency() = 0;
-    // The input frame captured while output frame x is heard is x + CaptureOffset().
-    virtual int64_t CaptureOffset() = 0;
+    // The input frame captured while output frame x is heard is x + *frames. False while the
+    // streams have only just started and the server's reports are not yet those of running
+    // streams: *frames is then a first estimate.
+    virtual bool CaptureOffset(int64_t* frames) = 0;
     // How far past the rendered frames a start is placed, so that the starts of one handler,
     // sent one after another, all land on the same frame.
     virtual int64_t StartMargin() const = 0;

@@ -1,6 +1,7 @@
 #include "platform/mci/AudioEngine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace platform::mci {
@@ -13,6 +14,10 @@ constexpr size_t kInputRingFrames = 1 << 17;
 constexpr size_t kInputBlocks = 1 << 12;
 constexpr size_t kPrefillFrames = 8192;
 constexpr size_t kFeedChunk = 1024;
+// A recording keeps this much input from before its start, so that the start can be placed again
+// once the server's reports are those of running streams (a multiple of 4: whole frames at the
+// recording rates).
+constexpr int64_t kPrerollFrames = 1 << 15;
 
 }  // namespace
 
@@ -238,10 +243,28 @@ void AudioEngine::Record(Take* take)
     if (take->recording_)
         return;
     take->buffer_.Begin(device_->Rate());
-    // The take starts with what was captured while the shared start frame was heard.
-    take->nextInput_ = StartFrame() + device_->CaptureOffset();
+    // The take starts with what was captured while the shared start frame was heard; until the
+    // offset has settled, input from a little before is kept as well.
+    take->startFrame_ = StartFrame();
+    take->offsetSettled_ = device_->CaptureOffset(&take->offset_);
+    take->firstInput_ = take->nextInput_ = take->startFrame_ + take->offset_ - kPrerollFrames;
     take->stopInput_ = std::numeric_limits<int64_t>::max();
     take->recording_ = true;
+}
+
+// Frames at the start of the latest recording that come before its start frame.
+int64_t AudioEngine::LeadFrames(const Take* take) const
+{
+    const int64_t lead = take->startFrame_ + take->offset_ - take->firstInput_;
+    const int rate = device_->Rate();
+    return rate > 0 ? std::llround(static_cast<double>(lead) * take->buffer_.Format().samplesPerSec / rate) : 0;
+}
+
+void AudioEngine::SettleOffsets()
+{
+    for (Take* take : takes_)
+        if (take->recording_ && !take->offsetSettled_)
+            take->offsetSettled_ = device_->CaptureOffset(&take->offset_);
 }
 
 void AudioEngine::Stop(Take* take)
@@ -256,10 +279,22 @@ void AudioEngine::StopLocked(Take* take)
         return;
     batchFrame_ = -1;
     // Everything captured so far belongs to the take; it is drained now so that it can be saved.
-    take->stopInput_ = std::max(take->nextInput_, captured_.load(std::memory_order_acquire));
+    // The streams have run for the length of the take: the offset is read again, a few times
+    // for a median, since each report is interpolated to the moment it is read.
+    std::array<int64_t, 5> offsets {};
+    size_t settled = 0;
+    for (size_t i = 0; i < offsets.size() && device_->Capturing(); ++i)
+        if (device_->CaptureOffset(&offsets[settled]))
+            ++settled;
+    if (settled > 0) {
+        std::nth_element(offsets.begin(), offsets.begin() + settled / 2, offsets.begin() + settled);
+        take->offset_ = offsets[settled / 2];
+    }
+    take->stopInput_ = std::max(take->startFrame_ + take->offset_, captured_.load(std::memory_order_acquire));
     Drain();
     take->recording_ = false;
     take->buffer_.End();
+    take->buffer_.TrimRecordingStart(LeadFrames(take));
 }
 
 bool AudioEngine::SetFormat(Take* take, WaveFormat format)
@@ -274,13 +309,15 @@ bool AudioEngine::SetFormat(Take* take, WaveFormat format)
 int64_t AudioEngine::TakeFrames(Take* take)
 {
     std::lock_guard lock(mutex_);
-    return take->buffer_.Frames();
+    const int64_t frames = take->buffer_.Frames();
+    return take->recording_ ? std::max(take->buffer_.RecordingStart(), frames - LeadFrames(take)) : frames;
 }
 
 void AudioEngine::Service()
 {
     std::lock_guard lock(mutex_);
     FeedAll();
+    SettleOffsets();
     Drain();
 }
 

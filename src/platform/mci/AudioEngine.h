@@ -47,8 +47,12 @@ public:
         friend class AudioEngine;
         TakeBuffer buffer_;
         bool recording_ = false;
-        int64_t nextInput_ = 0;  // input frame it takes next
-        int64_t stopInput_ = 0;  // input frame it ends before
+        int64_t startFrame_ = 0;      // output frame the recording lines up with
+        int64_t offset_ = 0;          // the device's capture offset, best known
+        bool offsetSettled_ = false;  // offset_ comes from running streams
+        int64_t firstInput_ = 0;      // input frame the recording's buffer begins with
+        int64_t nextInput_ = 0;       // input frame it takes next
+        int64_t stopInput_ = 0;       // input frame it ends before
     };
 
     explicit AudioEngine(std::unique_ptr<AudioDevice> device);
@@ -109,6 +113,8 @@ private:
     void StopLocked(Player* player);
     void StopLocked(Take* take);
     int64_t PositionLocked(Player* player);
+    int64_t LeadFrames(const Take* take) const;
+    void SettleOffsets();
     void Feed(Player* player, size_t frames);
     void FeedAll();
     void Drain();

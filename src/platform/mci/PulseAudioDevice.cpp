@@ -42,7 +42,7 @@ public:
     bool Capturing() const override { return Running() && record_ != nullptr; }
     int Rate() const override { return rate_; }
     int64_t OutputLatency() override;
-    int64_t CaptureOffset() override;
+    bool CaptureOffset(int64_t* frames) override;
     int64_t StartMargin() const override { return margin_; }
     int64_t JoinWindow() const override { return rate_ / 2; }
     bool Concurrent() const override { return Running(); }
@@ -317,19 +317,19 @@ int64_t PulseAudioDevice::OutputLatency()
 
 // From the server's fresh timing reports of both streams at one moment: the input frame being
 // captured (for a monitor source: the frame being heard) minus the output frame being heard.
-int64_t PulseAudioDevice::CaptureOffset()
+bool PulseAudioDevice::CaptureOffset(int64_t* frames)
 {
+    *frames = 0;
     if (!Running() || !record_)
-        return 0;
+        return false;
     MainloopLock lock(loop_);
     pa_operation* p = pa_stream_update_timing_info(playback_, OnSuccess, this);
     pa_operation* r = pa_stream_update_timing_info(record_, OnSuccess, this);
-    if (!WaitFor(p) || !WaitFor(r))
-        return 0;
+    const bool updated = WaitFor(p) & WaitFor(r);
     const pa_timing_info* play = pa_stream_get_timing_info(playback_);
     const pa_timing_info* rec = pa_stream_get_timing_info(record_);
-    if (!play || !rec)
-        return 0;
+    if (!updated || !play || !rec)
+        return false;
     const pa_sample_spec* spec = pa_stream_get_sample_spec(playback_);
     const auto bytesUs = [spec](int64_t bytes) {
         return static_cast<double>(pa_bytes_to_usec(bytes < 0 ? 0 : static_cast<uint64_t>(bytes), spec));
@@ -338,7 +338,9 @@ int64_t PulseAudioDevice::CaptureOffset()
                            static_cast<double>(play->playing ? pa_timeval_age(&play->timestamp) : 0);
     const double capturedUs = bytesUs(rec->write_index) + static_cast<double>(rec->source_usec) -
                               static_cast<double>(rec->sink_usec) + static_cast<double>(pa_timeval_age(&rec->timestamp));
-    return std::llround((capturedUs - heardUs) * rate_ / 1e6);
+    *frames = std::llround((capturedUs - heardUs) * rate_ / 1e6);
+    // Settled once the output is being played and both streams have moved.
+    return play->playing && play->read_index > 0 && rec->write_index > 0;
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ TakeBuffer::~TakeBuffer()
 
 bool TakeBuffer::Begin(int inputRate)
 {
+    recordingStart_ = Frames();
     if (resampler_)
         soxr_delete(resampler_);
     resampler_ = nullptr;
@@ -27,6 +28,18 @@ bool TakeBuffer::Begin(int inputRate)
     const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
     resampler_ = soxr_create(inputRate, format_.samplesPerSec, 1, &error, nullptr, &quality, nullptr);
     return !error && resampler_;
+}
+
+void TakeBuffer::TrimRecordingStart(int64_t frames)
+{
+    const size_t align = static_cast<size_t>(format_.BlockAlign());
+    const auto start = bytes_.begin() + static_cast<std::ptrdiff_t>(recordingStart_ * static_cast<int64_t>(align));
+    if (frames >= 0) {
+        const size_t count = std::min(static_cast<size_t>(frames) * align, static_cast<size_t>(bytes_.end() - start));
+        bytes_.erase(start, start + static_cast<std::ptrdiff_t>(count));
+    } else {
+        bytes_.insert(start, static_cast<size_t>(-frames) * align, format_.bitsPerSample == 8 ? 0x80 : 0x00);
+    }
 }
 
 void TakeBuffer::Quantise(const float* frames, size_t count)

@@ -25,6 +25,10 @@ public:
 
     // A recording begins with frames at inputRate; a new one adds to what is there.
     bool Begin(int inputRate);
+    // Drops frames from the start of what the recording begun last added (or, for a negative
+    // count, puts silence before it).
+    void TrimRecordingStart(int64_t frames);
+    int64_t RecordingStart() const { return recordingStart_; }
     void Append(const float* frames, size_t count);
     void AppendSilence(size_t count);
     // The recording ends: what the resampler still holds is added.
@@ -38,6 +42,7 @@ private:
 
     WaveFormat format_;
     std::vector<uint8_t> bytes_;
+    int64_t recordingStart_ = 0;  // frame where the latest recording began
     soxr_t resampler_ = nullptr;
     std::vector<float> resampled_;
     std::vector<float> silence_;

@@ -51,7 +51,7 @@ void VirtualAudio::Advance(int64_t frames)
             // Input frame k is captured while output frame k - offset is heard.
             const std::vector<float>& source = options_.loopback ? output_ : input_;
             block_.assign(n, 0.0f);
-            const int64_t offset = CaptureOffset();
+            const int64_t offset = Offset();
             for (size_t i = 0; i < n; ++i) {
                 const int64_t heard = captured_ + static_cast<int64_t>(i) - offset;
                 if (heard >= 0 && heard < static_cast<int64_t>(source.size()))

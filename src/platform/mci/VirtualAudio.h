@@ -22,6 +22,9 @@ public:
         bool loopback = false;
         // Frames per real-time cycle.
         size_t period = 256;
+        // For this many frames after the input starts, the offset is not settled and is reported
+        // as 0 (as a server's first reports can be off).
+        int64_t unsettledFrames = 0;
     };
 
     VirtualAudio() : VirtualAudio(Options{}) {}
@@ -43,12 +46,19 @@ public:
     bool Capturing() const override { return engine_ && capturing_; }
     int Rate() const override { return options_.rate; }
     int64_t OutputLatency() override { return options_.outputLatency; }
-    int64_t CaptureOffset() override { return options_.outputLatency + options_.inputLatency - captureStart_; }
+    bool CaptureOffset(int64_t* frames) override
+    {
+        const bool settled = captured_ >= options_.unsettledFrames;
+        *frames = settled ? Offset() : 0;
+        return settled;
+    }
     int64_t StartMargin() const override { return 0; }
     int64_t JoinWindow() const override { return 0; }
     bool Concurrent() const override { return false; }
 
 private:
+    int64_t Offset() const { return options_.outputLatency + options_.inputLatency - captureStart_; }
+
     Options options_;
     AudioEngine* engine_ = nullptr;
     bool capturing_ = false;
