@@ -1,6 +1,7 @@
 #include "platform/mci/AudioEngine.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -71,6 +72,10 @@ bool AudioEngine::Activate(bool capture)
     if (device_->Running() && (!capture || device_->Capturing()))
         return true;
     if (!device_->Running()) {
+        // What is left of an earlier run ends first, with a loss it may report while it ends.
+        device_->Stop();
+        HandleLoss();
+        lost_.store(false);
         std::lock_guard lock(mutex_);
         ResetTimeline();
     }
@@ -91,10 +96,10 @@ void AudioEngine::Release()
     lost_.store(false);
 }
 
-bool AudioEngine::HandleLoss()
+void AudioEngine::HandleLoss()
 {
     if (!lost_.exchange(false, std::memory_order_acq_rel))
-        return false;
+        return;
     // The real-time side has stopped: what is in the rings is all there will be.
     {
         std::lock_guard lock(mutex_);
@@ -105,7 +110,6 @@ bool AudioEngine::HandleLoss()
             StopLocked(t);
     }
     device_->Stop();
-    return true;
 }
 
 void AudioEngine::AddPlayer(Player* player)
@@ -393,8 +397,7 @@ void AudioEngine::Render(float* out, size_t frames) noexcept
                 slot.endFrame.store(now + begin + static_cast<int64_t>(got), std::memory_order_relaxed);
                 slot.finished.store(true, std::memory_order_release);
             } else {
-                slot.owed += static_cast<int64_t>(want - got);
-                underruns_.fetch_add(static_cast<int64_t>(want - got), std::memory_order_relaxed);
+                slot.owed += static_cast<int64_t>(want - got);  // an underrun: catch up later
             }
         }
     }
@@ -407,12 +410,11 @@ void AudioEngine::Capture(const float* in, size_t frames) noexcept
     int64_t index = captured_.load(std::memory_order_relaxed);
     while (frames > 0) {
         const size_t n = std::min(frames, in ? kInputRingFrames / 4 : sizeof kSilence / sizeof kSilence[0]);
+        // A full ring drops the block; its frames count on, so what follows stays in time.
         if (input_.WriteSpace() >= n && inputBlocks_.WriteSpace() >= 1) {
             input_.Write(in ? in : kSilence, n);
             const InputBlock block{index, n};
             inputBlocks_.Write(&block, 1);
-        } else {
-            overflows_.fetch_add(1, std::memory_order_relaxed);
         }
         index += static_cast<int64_t>(n);
         frames -= n;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -67,9 +66,8 @@ public:
     bool Activate(bool capture);
     // No device needs sound any longer: the streams end.
     void Release();
-    // When the server went away: every device stops, takes keep what they got. Gives whether it
-    // had gone.
-    bool HandleLoss();
+    // When the server has gone away: every device stops, takes keep what they got.
+    void HandleLoss();
 
     void AddPlayer(Player* player);
     void RemovePlayer(Player* player);
@@ -97,10 +95,6 @@ public:
     void Capture(const float* in, size_t frames) noexcept;
     // The server went away; any thread.
     void DeviceLost() noexcept { lost_.store(true, std::memory_order_release); }
-
-    // Counted, not reported: frames a play ring could not give, input blocks dropped.
-    int64_t Underruns() const { return underruns_.load(std::memory_order_relaxed); }
-    int64_t Overflows() const { return overflows_.load(std::memory_order_relaxed); }
 
 private:
     struct InputBlock {
@@ -134,8 +128,6 @@ private:
     SpscRing<InputBlock> inputBlocks_;
     std::atomic<int64_t> rendered_{0};  // output frames rendered
     std::atomic<int64_t> captured_{0};  // input frames captured
-    std::atomic<int64_t> underruns_{0};
-    std::atomic<int64_t> overflows_{0};
     std::atomic<bool> lost_{false};
 };
 

@@ -30,8 +30,6 @@ public:
     uint32_t SendString(const std::string& command, char* returnString, uint32_t returnLength) override;
     void GetErrorString(uint32_t error, char* text, uint32_t length) override;
 
-    AudioEngine& Engine() { return *engine_; }
-
 private:
     struct Device;
     uint32_t Execute(const MciCommand& command, std::string* reply);
