@@ -28,6 +28,8 @@
 #include "recorder/ElapsedTime.h"
 #include "recorder/InstallFolder.h"
 #include "recorder/QualityTable.h"
+#include "processing/frmMixDown.h"
+#include "processing/frmReverb.h"
 #include "recorder/RecordInfo.h"
 #include "recorder/frmMsg.h"
 #include "recorder/frmNewProject.h"
@@ -437,8 +439,27 @@ void frmMain::cmdImportWAV_Click(int index)
 
 // ---- Track processing
 
-void frmMain::cmdMix_Click() {}
-void frmMain::cmdEffect_Click() {}
+void frmMain::cmdMix_Click()
+{
+    if (!recordOpen) {
+        program_.platform.dialogs->MessageBox("レコードが開かれていません", platform::MsgButtons::OK,
+                                              platform::MsgIcon::None, platform::kProgramTitle);
+        return;
+    }
+    if (program_.MixDown().LoadData(TrackFiles))
+        program_.MixDown().Show(Modality::Modal);
+}
+
+void frmMain::cmdEffect_Click()
+{
+    if (!recordOpen) {
+        program_.platform.dialogs->MessageBox("レコードが開かれていません", platform::MsgButtons::OK,
+                                              platform::MsgIcon::None, platform::kProgramTitle);
+        return;
+    }
+    if (program_.Reverb().LoadData(TrackFiles))
+        program_.Reverb().Show(Modality::Modal);
+}
 
 // ---- Transport
 

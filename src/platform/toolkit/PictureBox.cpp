@@ -52,6 +52,20 @@ void PictureBox::Cls()
 
 void PictureBox::Line(int x1, int y1, int x2, int y2, const QColor& color)
 {
+    // A column, the common case of waveforms, goes straight into the pixels.
+    if (x1 == x2) {
+        const int top = std::max(std::min(y1, y2), 0);
+        const int bottom = std::min(std::max(y1, y2), image_.height() - 1);
+        if (x1 >= 0 && x1 < image_.width() && top <= bottom) {
+            const QRgb rgb = color.rgb();
+            uchar* bits = image_.bits();
+            const qsizetype stride = image_.bytesPerLine();
+            for (int y = top; y <= bottom; ++y)
+                reinterpret_cast<QRgb*>(bits + y * stride)[x1] = rgb;
+        }
+        update();
+        return;
+    }
     QPainter p(&image_);
     p.setPen(QPen(color, 0));
     if (x1 == x2 && y1 == y2)

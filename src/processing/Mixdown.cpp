@@ -1,0 +1,120 @@
+#include "processing/Mixdown.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unistd.h>
+
+#include "processing/Parallel.h"
+
+namespace sonveld {
+
+namespace {
+
+constexpr int32_t kBlock = 4096;
+
+}  // namespace
+
+MixPlan PlanMix(const Tracks& tracks)
+{
+    MixPlan plan;
+    for (int i = 0; i < kTrackCount; ++i)
+        if (tracks[i].dataLength > plan.maxDataLength) {
+            plan.maxDataLength = tracks[i].dataLength;
+            plan.templateTrack = i;
+        }
+    const TrackBuffer& t = tracks[plan.templateTrack];
+    plan.mixBuffer.assign(t.fileBytes.size() + 1, 0);
+    std::copy_n(t.fileBytes.begin(), t.dataOffset, plan.mixBuffer.begin());
+    plan.samplesPerPixel = static_cast<float>(plan.maxDataLength / 300.0);
+    return plan;
+}
+
+int32_t ProgressStep(int32_t maxDataLength) { return maxDataLength / 20; }
+
+void MixTracks(const Tracks& tracks, const std::array<int32_t, kTrackCount>& faderValue, MixPlan& plan,
+               const std::function<void(int32_t percent)>& progress)
+{
+    const int32_t last = plan.maxDataLength;
+    if (last < 1)
+        return;
+    // A centred sample times its gain, rounded, depends on the byte alone.
+    int16_t scaled[kTrackCount][256];
+    for (int j = 0; j < kTrackCount; ++j) {
+        const double gain = (100 - faderValue[j]) * 0.01;
+        for (int s = 0; s < 256; ++s)
+            scaled[j][s] = static_cast<int16_t>(std::nearbyint((s - 128) * gain));
+    }
+    uint8_t clamped[1024];
+    for (int sum = -512; sum < 512; ++sum)
+        clamped[sum + 512] = static_cast<uint8_t>(std::clamp(sum, -127, 127) + 128);
+
+    uint8_t* out = plan.mixBuffer.data() + tracks[plan.templateTrack].dataOffset;
+    // Samples from to to - 1.
+    auto mixPart = [&](int32_t from, int32_t to) {
+        int16_t sums[kBlock];
+        for (int32_t start = from; start < to; start += kBlock) {
+            const int32_t count = std::min(kBlock, to - start);
+            std::fill_n(sums, count, 0);
+            for (int j = 0; j < kTrackCount; ++j) {
+                const int32_t end = std::min(start + count, tracks[j].dataLength);
+                const uint8_t* in = tracks[j].fileBytes.data() + tracks[j].dataOffset;
+                const int16_t* table = scaled[j];
+                for (int32_t k = start; k < end; ++k)
+                    sums[k - start] += table[in[k]];
+            }
+            for (int32_t n = 0; n < count; ++n)
+                out[start + n] = clamped[sums[n] + 512];
+        }
+    };
+    auto mix = [&](int32_t from, int32_t to) {
+        ForEachPart(to - from, [&](int64_t first, int64_t end) {
+            mixPart(from + static_cast<int32_t>(first), from + static_cast<int32_t>(end));
+        });
+    };
+    auto percentAt = [last](int32_t k) { return static_cast<int32_t>(std::nearbyint(k * 100.0 / last)); };
+
+    const int32_t step = ProgressStep(last);
+    mix(0, 1);
+    if (step == 0) {
+        for (int32_t k = 1; k <= last; ++k) {
+            mix(k, k + 1);
+            progress(percentAt(k));
+        }
+        return;
+    }
+    int32_t done = 1;
+    for (int32_t k = step; k <= last; k += step) {
+        mix(done, k + 1);
+        done = k + 1;
+        progress(percentAt(k));
+    }
+    mix(done, last + 1);
+}
+
+bool IsWaveName(const std::string& name)
+{
+    if (name.size() < 4)
+        return false;
+    const std::string ending = name.substr(name.size() - 4);
+    return ending == ".wav" || ending == ".WAV";
+}
+
+std::string WaveNameFor(const std::string& chosenName)
+{
+    if (IsWaveName(chosenName))
+        return chosenName;
+    return chosenName.substr(0, chosenName.size() >= 4 ? chosenName.size() - 4 : 0) + ".wav";
+}
+
+std::string InFolder(const std::string& folder, const std::string& name)
+{
+    return !folder.empty() && folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+std::string EncoderProgram(const std::string& programFolder)
+{
+    const std::string beside = InFolder(programFolder, "oggenc");
+    return access(beside.c_str(), X_OK) == 0 ? beside : "oggenc";
+}
+
+}  // namespace sonveld

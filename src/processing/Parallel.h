@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace sonveld {
+
+// Runs work over [0, count) split into parts on the machine's cores and returns when all are done.
+// Parts must not write to the same places.
+void ForEachPart(int64_t count, const std::function<void(int64_t from, int64_t to)>& work);
+
+}  // namespace sonveld

@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QThread>
+
+#include <cmath>
+#include <filesystem>
+
+#include "Program.h"
+#include "processing/Mixdown.h"
+#include "processing/frmMixDown.h"
+#include "support/Fakes.h"
+#include "WaveFiles.h"
+
+namespace {
+
+using namespace testing_support;
+using sonveld::MixPlan;
+using sonveld::MixTracks;
+using sonveld::Tracks;
+
+// Tracks in memory from their sample bytes, planned as a load plans them.
+Tracks Loaded(const std::vector<std::vector<uint8_t>>& samples)
+{
+    Tracks tracks;
+    for (int i = 0; i < 4; ++i) {
+        tracks[i].fileBytes = Wave(samples[i]);
+        std::string why;
+        EXPECT_TRUE(sonveld::ExamineTrack(tracks[i], why));
+    }
+    return tracks;
+}
+
+std::vector<int32_t> Mix(const Tracks& tracks, MixPlan& plan, std::array<int32_t, 4> faders = {})
+{
+    std::vector<int32_t> percents;
+    MixTracks(tracks, faders, plan, [&](int32_t p) { percents.push_back(p); });
+    return percents;
+}
+
+TEST(MixArithmetic, SumsAreRoundedToEvenAndClampedSoNoByteIsZero)
+{
+    struct Case {
+        std::array<uint8_t, 4> samples;
+        std::array<int32_t, 4> faders;
+        uint8_t mixed;
+    };
+    const Case cases[] = {
+        {{255, 255, 255, 255}, {0, 0, 0, 0}, 255},      // 508 clamped to 127
+        {{0, 0, 0, 0}, {0, 0, 0, 0}, 1},                // -512 clamped to -127
+        {{131, 128, 128, 128}, {50, 0, 0, 0}, 130},     // 3 x 0.5 = 1.5 gives 2
+        {{133, 128, 128, 128}, {50, 0, 0, 0}, 130},     // 2.5 gives 2
+        {{125, 128, 128, 128}, {50, 0, 0, 0}, 126},     // -1.5 gives -2
+        {{255, 128, 128, 128}, {50, 0, 0, 0}, 192},     // 63.5 gives 64
+        {{255, 255, 255, 0}, {100, 100, 100, 0}, 1},      // silent faders add nothing
+        {{131, 133, 125, 255}, {50, 50, 50, 50}, 194},  // 2 + 2 - 2 + 64
+    };
+    for (const Case& c : cases) {
+        std::vector<std::vector<uint8_t>> samples;
+        for (uint8_t s : c.samples)
+            samples.push_back(Silence(30, s));
+        const Tracks tracks = Loaded(samples);
+        MixPlan plan = sonveld::PlanMix(tracks);
+        Mix(tracks, plan, c.faders);
+        for (int k = 0; k < 30; ++k)
+            ASSERT_EQ(plan.mixBuffer[44 + k], c.mixed) << int(c.samples[0]) << " at " << k;
+        EXPECT_EQ(plan.mixBuffer[44 + 30], 128);
+    }
+}
+
+TEST(MixArithmetic, ShorterTracksEndAndTheTemplateFramesTheOutput)
+{
+    const Tracks tracks = Loaded({Silence(4, 138), Silence(8, 138), Silence(8, 0), Silence(2, 138)});
+    MixPlan plan = sonveld::PlanMix(tracks);
+    ASSERT_EQ(plan.templateTrack, 1);
+    Mix(tracks, plan);
+    const std::vector<uint8_t> data(plan.mixBuffer.begin() + 44, plan.mixBuffer.end());
+    // Sample 0 is mixed like the rest; then tracks 4 and 1 end; the last byte is past every track.
+    EXPECT_EQ(data, (std::vector<uint8_t>{30, 30, 20, 20, 10, 10, 10, 10, 128}));
+    EXPECT_EQ(plan.mixBuffer.size(), tracks[1].fileBytes.size() + 1);
+    EXPECT_TRUE(std::equal(plan.mixBuffer.begin(), plan.mixBuffer.begin() + 44, tracks[1].fileBytes.begin()));
+}
+
+TEST(MixArithmetic, ProgressComesAtEveryTwentiethPart)
+{
+    struct Case {
+        int32_t length;
+        std::vector<int32_t> percents;
+    };
+    std::vector<int32_t> twenty;
+    for (int p = 5; p <= 100; p += 5)
+        twenty.push_back(p);
+    const Case cases[] = {
+        {44100, twenty},
+        {10, {10, 20, 30, 40, 50, 60, 70, 80, 90, 100}},
+        {0, {}},
+    };
+    for (const Case& c : cases) {
+        const Tracks tracks = Loaded({Silence(c.length, 200), {}, {}, {}});
+        MixPlan plan = sonveld::PlanMix(tracks);
+        EXPECT_EQ(Mix(tracks, plan), c.percents) << c.length;
+    }
+}
+
+TEST(MixArithmetic, EmptyDataIsNotMixed)
+{
+    const Tracks tracks = Loaded({{}, {}, {}, {}});
+    MixPlan plan = sonveld::PlanMix(tracks);
+    Mix(tracks, plan);
+    std::vector<uint8_t> expected = tracks[0].fileBytes;
+    expected.push_back(0);
+    EXPECT_EQ(plan.mixBuffer, expected);
+}
+
+TEST(MixNames, OnlyDotWavInEitherCaseIsWrittenAsItIs)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"/m/a.wav", "/m/a.wav"}, {"/m/a.WAV", "/m/a.WAV"}, {"/m/a.Wav", "/m/a.wav"},
+        {"/m/a.ogg", "/m/a.wav"}, {"/m/a.mp3", "/m/a.wav"}, {"/m/a b.OGG", "/m/a b.wav"},
+    };
+    for (const auto& [chosen, wave] : cases) {
+        EXPECT_EQ(sonveld::WaveNameFor(chosen), wave) << chosen;
+        EXPECT_EQ(sonveld::IsWaveName(chosen), chosen == wave) << chosen;
+    }
+    EXPECT_EQ(sonveld::InFolder("/", "tmp00.wav"), "/tmp00.wav");
+    EXPECT_EQ(sonveld::InFolder("/opt/sonveld", "tmp00.wav"), "/opt/sonveld/tmp00.wav");
+}
+
+// The mixdown window's button, with the dialogs and the shell answered by the test.
+struct MixdownRun : ::testing::Test {
+    TestPlatform fakes;
+    sonveld::Program program{fakes.platform};
+    WaveFolder folder;
+    WaveFolder programFolder;
+    sonveld::frmMixDown& window = program.MixDown();
+
+    void SetUp() override
+    {
+        fakes.platform.programFolder = programFolder.dir.path().toStdString();
+        auto paths = folder.Tracks(
+            {Wave(Silence(500, 140)), Wave(Silence(300, 100)), Wave(Silence(500, 128)), Wave(Silence(10, 255))});
+        ASSERT_TRUE(window.LoadData(paths));
+    }
+    std::string Temp() const { return programFolder.Path("tmp00.wav"); }
+    void Click(const std::string& answer)
+    {
+        fakes.dialogs.fileAnswers.push_back(answer);
+        window.Controls().cmdConv->click();
+        EXPECT_TRUE(window.Controls().cmdConv->isEnabled());
+        EXPECT_TRUE(window.Controls().cmdExit->isEnabled());
+    }
+};
+
+TEST_F(MixdownRun, TheDialogAsksForWaveOrOggAndCancelWritesNothing)
+{
+    Click("");
+    ASSERT_EQ(fakes.dialogs.fileRequests.size(), 1u);
+    const auto& request = fakes.dialogs.fileRequests[0];
+    EXPECT_EQ(request.kind, platform::FileDialogRequest::Kind::Save);
+    EXPECT_EQ(request.title, "ファイルを名前を付けて保存する");
+    using Filters = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(request.filters,
+              (Filters{{"Wave形式(*.wav)", "*.wav;*.WAV"}, {"OggVorbis形式(*.ogg)", "*.ogg;*.OGG"}}));
+    EXPECT_EQ(request.initialDir, std::filesystem::current_path().string());
+    EXPECT_FALSE(std::filesystem::exists(Temp()));
+    EXPECT_TRUE(fakes.dialogs.boxes.empty());
+}
+
+TEST_F(MixdownRun, AWaveNameGetsTheMixAndAnOggNameTheEncoder)
+{
+    const std::string existing = folder.Write("out.WAV", {1, 2, 3});
+    window.faderValue = {50, 0, 0, 0};
+    Click(existing);
+    const auto mixed = ReadAll(existing);
+    EXPECT_EQ(mixed, window.mix.mixBuffer);
+    ASSERT_EQ(mixed.size(), 545u);
+    EXPECT_EQ(mixed[44], 233);        // 12 x 0.5 - 28 + 127: sample 0 is mixed as well
+    EXPECT_EQ(mixed[44 + 10], 106);   // track 4 has ended
+    EXPECT_EQ(mixed[44 + 300], 134);  // track 2 too
+    EXPECT_FALSE(std::filesystem::exists(Temp()));
+    EXPECT_TRUE(fakes.shell.started.empty());
+
+    const std::string ogg = folder.Path("with blank.Wav");
+    Click(ogg);
+    const std::string wave = folder.Path("with blank.wav");
+    EXPECT_EQ(ReadAll(wave), window.mix.mixBuffer);
+    ASSERT_EQ(fakes.shell.started.size(), 1u);
+    EXPECT_EQ(fakes.shell.started[0].second, std::vector<std::string>{wave});
+    EXPECT_EQ(fakes.shell.started[0].first, "oggenc");  // none beside the program: the one on the PATH
+    EXPECT_TRUE(fakes.dialogs.boxes.empty());
+}
+
+TEST_F(MixdownRun, FailuresAreToldAndNothingStaleIsDelivered)
+{
+    // The temporary file cannot be written: no move, no encoder, an older mix is not delivered.
+    const std::string target = folder.Path("mix.ogg");
+    fakes.platform.programFolder = programFolder.Path("gone");
+    Click(target);
+    ASSERT_EQ(fakes.dialogs.boxes.size(), 1u);
+    EXPECT_NE(fakes.dialogs.boxes[0].text.find("一時ファイルを書き込めませんでした"), std::string::npos);
+    EXPECT_EQ(fakes.dialogs.boxes[0].icon, platform::MsgIcon::Critical);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("mix.wav")));
+    EXPECT_TRUE(fakes.shell.started.empty());
+
+    // The move fails: the mix stays in the temporary file, which the message names.
+    fakes.platform.programFolder = programFolder.dir.path().toStdString();
+    Click(folder.Path("no folder/mix.wav"));
+    ASSERT_EQ(fakes.dialogs.boxes.size(), 2u);
+    EXPECT_NE(fakes.dialogs.boxes[1].text.find(Temp()), std::string::npos);
+    EXPECT_EQ(ReadAll(Temp()), window.mix.mixBuffer);
+
+    // The encoder cannot start: the wave stays and the user hears of it.
+    fakes.shell.startSucceeds = false;
+    Click(target);
+    ASSERT_EQ(fakes.dialogs.boxes.size(), 3u);
+    EXPECT_NE(fakes.dialogs.boxes[2].text.find("oggenc"), std::string::npos);
+    EXPECT_EQ(ReadAll(folder.Path("mix.wav")), window.mix.mixBuffer);
+}
+
+TEST_F(MixdownRun, TheMoveCrossesFileSystems)
+{
+    if (!std::filesystem::exists("/dev/shm"))
+        GTEST_SKIP() << "no second file system";
+    QTemporaryDir shm("/dev/shm/sonveld-test-XXXXXX");
+    ASSERT_TRUE(shm.isValid());
+    fakes.platform.programFolder = shm.path().toStdString();
+    const std::string target = folder.Path("across.wav");
+    Click(target);
+    EXPECT_TRUE(fakes.dialogs.boxes.empty());
+    EXPECT_EQ(ReadAll(target), window.mix.mixBuffer);
+    EXPECT_FALSE(std::filesystem::exists(shm.filePath("tmp00.wav").toStdString()));
+}
+
+// The real encoder makes a real Ogg Vorbis file from a short mix.
+TEST_F(MixdownRun, TheRealEncoderMakesAnOggFile)
+{
+    platform::DesktopShell desktop;
+    fakes.platform.shell = &desktop;
+    auto tone = Silence(44100);
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = static_cast<uint8_t>(128 + 60 * std::sin(i * 2 * M_PI * 440 / 44100));
+    auto paths = folder.Tracks({Wave(tone), Wave(Silence(22050)), Wave(Silence(100)), Wave(Silence(100))});
+    ASSERT_TRUE(window.LoadData(paths));
+    Click(folder.Path("song.ogg"));
+    ASSERT_TRUE(fakes.dialogs.boxes.empty());
+    // The encoder runs on its own: wait until its file stops growing.
+    const std::string ogg = folder.Path("song.ogg");
+    std::vector<uint8_t> head;
+    for (int waited = 0; waited < 100; ++waited) {
+        QThread::msleep(100);
+        const auto now = ReadAll(ogg);
+        if (!now.empty() && now.size() == head.size())
+            break;
+        head = now;
+    }
+    ASSERT_GT(head.size(), 1000u);
+    EXPECT_EQ(std::string(head.begin(), head.begin() + 4), "OggS");
+    EXPECT_NE(std::string(head.begin(), head.begin() + 100).find("vorbis"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+
+#include <cmath>
+#include <map>
+#include <random>
+
+#include "Program.h"
+#include "platform/toolkit/ChoiceList.h"
+#include "processing/Reverb.h"
+#include "processing/frmReverb.h"
+#include "support/Fakes.h"
+#include "WaveFiles.h"
+
+namespace {
+
+using namespace testing_support;
+using sonveld::ReverbOutput;
+using sonveld::TrackBuffer;
+
+TrackBuffer Track(const std::vector<uint8_t>& samples)
+{
+    TrackBuffer track;
+    track.fileBytes = Wave(samples);
+    std::string why;
+    EXPECT_TRUE(sonveld::ExamineTrack(track, why));
+    return track;
+}
+
+// Output byte i, as the effect defines it, computed the long way.
+int Reference(const std::vector<uint8_t>& s, int i)
+{
+    double sum = 0;
+    if (i - 2000 > 0)
+        sum = std::nearbyint(sum + (s[i - 2000] - 128) * 0.25);
+    if (i - 1000 > 0)
+        sum = std::nearbyint(sum + (s[i - 1000] - 128) * 0.5);
+    if (i - 10 > 0)
+        sum = sum + (s[i - 10] - 128);
+    return static_cast<int>(std::nearbyint(sum / 1.75)) + 128;
+}
+
+TEST(ReverbArithmetic, TheTapsComeInAsTheyReachBack)
+{
+    struct Case {
+        uint8_t level;
+        int32_t length;
+        std::vector<std::pair<int32_t, uint8_t>> fromSample;  // output from that sample on
+    };
+    const Case cases[] = {
+        {255, 3000, {{1, 128}, {11, 201}, {1001, 237}, {2001, 255}}},
+        {0, 3000, {{1, 128}, {11, 55}, {1001, 18}, {2001, 0}}},
+        {128, 3000, {{1, 128}}},
+        {255, 1500, {{1, 128}, {11, 201}, {1001, 237}}},
+        {255, 900, {{1, 128}, {11, 201}}},
+    };
+    for (const Case& c : cases) {
+        TrackBuffer track = Track(Silence(c.length, c.level));
+        const auto output = ReverbOutput(track);
+        ASSERT_EQ(output.size(), static_cast<size_t>(c.length) + 1);
+        for (size_t part = 0; part < c.fromSample.size(); ++part) {
+            const int32_t end = part + 1 < c.fromSample.size() ? c.fromSample[part + 1].first : c.length;
+            for (int32_t i = c.fromSample[part].first; i < end; ++i)
+                ASSERT_EQ(output[i], c.fromSample[part].second) << int(c.level) << " at " << i;
+        }
+        sonveld::ApplyReverb(track, output);
+        EXPECT_EQ(track.fileBytes[44], c.level);  // sample 0 keeps its value
+    }
+}
+
+TEST(ReverbArithmetic, AnySoundComesOutAsTheRoundingsInTheirOrderGiveIt)
+{
+    std::mt19937 random(7);
+    std::vector<uint8_t> samples(9000);
+    for (auto& s : samples)
+        s = static_cast<uint8_t>(random());
+    const auto output = ReverbOutput(Track(samples));
+    EXPECT_EQ(output[0], 0);
+    EXPECT_EQ(output[samples.size()], 0);
+    for (int i = 1; i < static_cast<int>(samples.size()); ++i)
+        ASSERT_EQ(output[i], Reference(samples, i)) << i;
+}
+
+TEST(ReverbArithmetic, TheTraceGivesEachColumnTheSpanItsLinesCover)
+{
+    std::mt19937 random(3);
+    for (const int n : {2, 7, 549, 5000, 123457}) {
+        std::vector<uint8_t> output(n + 1);
+        for (auto& b : output)
+            b = static_cast<uint8_t>(random());
+        const float scale = 549.0f / n;
+        const int mid = 58;
+        // Every line on its own, halves of coordinates to the even pixel.
+        std::map<int, std::pair<int, int>> expected;
+        for (int i = 1; i <= n - 1; ++i) {
+            const int x = static_cast<int>(std::nearbyint(i * scale));
+            const int end = static_cast<int>(std::nearbyint(mid + (output[i] - 128) / 2.0));
+            auto [place, fresh] = expected.try_emplace(x, mid, mid);
+            place->second = {std::min({place->second.first, end}), std::max({place->second.second, end})};
+        }
+        std::map<int, std::pair<int, int>> traced;
+        sonveld::TraceColumns(output, scale, mid, [&](int x, int top, int bottom) {
+            EXPECT_TRUE(traced.emplace(x, std::make_pair(top, bottom)).second) << "column twice " << x;
+        });
+        EXPECT_EQ(traced, expected) << n;
+    }
+}
+
+struct ReverbRun : ::testing::Test {
+    TestPlatform fakes;
+    sonveld::Program program{fakes.platform};
+    WaveFolder folder;
+    sonveld::frmReverb& window = program.Reverb();
+    sonveld::TrackFiles paths;
+
+    void Load(const std::vector<uint8_t>& file)
+    {
+        paths = folder.Tracks({Wave(Silence(50)), file, Wave(Silence(50)), Wave(Silence(50))});
+        ASSERT_TRUE(window.LoadData(paths));
+        window.Show();
+        window.Controls().cmbTarget->SetListIndex(1);
+    }
+    void Apply()
+    {
+        window.Controls().cmdFX->click();
+        EXPECT_FALSE(window.IsLoaded());
+    }
+};
+
+TEST_F(ReverbRun, TheTargetsFileIsRewrittenWithOnlyItsSamplesChanged)
+{
+    std::mt19937 random(11);
+    std::vector<uint8_t> samples(2500);
+    for (auto& s : samples)
+        s = static_cast<uint8_t>(random());
+    std::vector<uint8_t> file = Wave(samples);
+    const std::vector<uint8_t> trailer{'L', 'I', 'S', 'T', 4, 0, 0, 0, 'a', 'b', 'c', 'd'};
+    file.insert(file.end(), trailer.begin(), trailer.end());
+    Load(file);
+    const auto output = ReverbOutput(window.tracks[1]);
+    Apply();
+    EXPECT_TRUE(fakes.dialogs.boxes.empty());
+    auto expected = file;
+    std::copy(output.begin() + 1, output.end() - 1, expected.begin() + 45);
+    EXPECT_EQ(ReadAll(paths[1]), expected);
+    EXPECT_EQ(ReadAll(paths[0]), Wave(Silence(50)));
+
+    // Opened again, the effect works on what the first one left.
+    ASSERT_TRUE(window.LoadData(paths));
+    window.Controls().cmbTarget->SetListIndex(1);
+    const auto again = ReverbOutput(window.tracks[1]);
+    Apply();
+    std::copy(again.begin() + 1, again.end() - 1, expected.begin() + 45);
+    EXPECT_EQ(ReadAll(paths[1]), expected);
+}
+
+TEST_F(ReverbRun, EmptyAndSingleSampleTracksAreLeftAsTheyWere)
+{
+    Load(Wave({}));
+    Apply();
+    EXPECT_EQ(ReadAll(paths[1]), Wave({}));
+    Load(Wave({77}));
+    Apply();
+    EXPECT_EQ(ReadAll(paths[1]), Wave({77}));
+    EXPECT_TRUE(fakes.dialogs.boxes.empty());
+}
+
+TEST_F(ReverbRun, AFailedWriteIsToldAndARefusedTargetChangesNothing)
+{
+    Load(Wave(Silence(3000, 200)));
+    window.trackPaths[1] = folder.Path("gone/track2.wav");
+    Apply();
+    ASSERT_EQ(fakes.dialogs.boxes.size(), 1u);
+    EXPECT_NE(fakes.dialogs.boxes[0].text.find("保存できませんでした"), std::string::npos);
+    EXPECT_NE(fakes.dialogs.boxes[0].text.find(folder.Path("gone/track2.wav")), std::string::npos);
+    EXPECT_EQ(fakes.dialogs.boxes[0].icon, platform::MsgIcon::Critical);
+
+    Load(Wave(Silence(3000, 200)));
+    window.tracks[1].sampleRate = 22050;
+    Apply();
+    ASSERT_EQ(fakes.dialogs.boxes.size(), 2u);
+    EXPECT_EQ(fakes.dialogs.boxes[1].text, sonveld::kRefusalMessage);
+    EXPECT_EQ(ReadAll(paths[1]), Wave(Silence(3000, 200)));
+}
+
+}  // namespace
