@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "Program.h"
-#include "platform/dialogs/Dialogs.h"
+#include "common/modCMSave.h"
 #include "platform/files/ReplaceFile.h"
 #include "platform/shell/Shell.h"
 #include "platform/toolkit/Application.h"
@@ -20,6 +20,7 @@
 namespace sonveld {
 
 using namespace platform::toolkit;
+using namespace std::string_literals;
 
 namespace {
 
@@ -28,7 +29,6 @@ const QColor kProgressInk(70, 90, 70);
 const QColor kKnobLight(255, 255, 255);
 const QColor kKnobShadow(128, 128, 128);
 
-constexpr int kFaderTravel = 38;  // the fader box's inner height less the knob's 14 rows
 constexpr int kBandHeight = 64;
 
 int Rounded(double value) { return static_cast<int>(std::nearbyint(value)); }
@@ -38,17 +38,6 @@ QColor WaveColour(int level)
 {
     const double k = 1 - level / 32.0;
     return QColor(Rounded(143 * k), Rounded(176 * k), Rounded(143 * k));
-}
-
-std::string AskOutputName(Program& program)
-{
-    platform::FileDialogRequest request;
-    request.kind = platform::FileDialogRequest::Kind::Save;
-    request.filters = {{"Wave形式(*.wav)", "*.wav;*.WAV"}, {"OggVorbis形式(*.ogg)", "*.ogg;*.OGG"}};
-    std::error_code error;
-    request.initialDir = std::filesystem::current_path(error).string();
-    request.title = "ファイルを名前を付けて保存する";
-    return program.platform.dialogs->AskFile(request);
 }
 
 }  // namespace
@@ -270,7 +259,11 @@ void frmMixDown::cmdConv_Click()
 {
     ui_->cmdConv->setEnabled(false);
     ui_->cmdExit->setEnabled(false);
-    const std::string chosen = AskOutputName(program_);
+    std::error_code noFolder;
+    const std::string chosen = ShowSaveDialog(*program_.platform.dialogs, 0,
+                                              "Wave形式(*.wav)\0*.wav;*.WAV\0OggVorbis形式(*.ogg)\0*.ogg;*.OGG"s,
+                                              std::filesystem::current_path(noFolder).string(),
+                                              "ファイルを名前を付けて保存する");
     if (!chosen.empty()) {
         MixTracks(tracks, faderValue, mix, [this](int32_t percent) { DrawProgress("ミキシング中...", percent); });
         DrawProgress("ミキシングが終了しました", 100);
