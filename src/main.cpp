@@ -4,6 +4,8 @@
 #include "platform/clock/Clock.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/internet/Internet.h"
+#include "platform/mci/MciSystem.h"
+#include "platform/mci/PulseAudioDevice.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/shell/Shell.h"
 #include "platform/toolkit/Application.h"
@@ -21,6 +23,7 @@ int main(int argc, char** argv)
     platform::SystemClock clock;
     platform::IniSettingsStore settings;
     platform::CurlInternet internet;
+    platform::mci::MciSystem mci(platform::mci::CreatePulseAudioDevice());
 
     platform::Platform desktop;
     desktop.dialogs = &dialogs;
@@ -28,6 +31,7 @@ int main(int argc, char** argv)
     desktop.clock = &clock;
     desktop.settings = &settings;
     desktop.internet = &internet;
+    desktop.mci = &mci;
     desktop.programFolder = QCoreApplication::applicationDirPath().toStdString();
 
     sonveld::Program program(desktop);

@@ -5,7 +5,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sndfile.h>
+
+#include "../mci/WaveFiles.h"
 #include "Program.h"
+#include "platform/mci/MciSystem.h"
+#include "platform/mci/VirtualAudio.h"
 #include "platform/toolkit/ChoiceList.h"
 #include "platform/toolkit/PictureBox.h"
 #include "recorder/frmMain.h"
@@ -282,6 +287,44 @@ TEST_F(Transport, ClosingDuringARecordingSavesTheTakeFirst)
     EXPECT_FALSE(main->IsLoaded());
     EXPECT_EQ(mci.saved, (Strings{main->TrackFiles[1]}));
     EXPECT_EQ(fakes.settings->GetSetting("Sonveld", "sound", "quality", ""), "0");
+}
+
+}  // namespace
+
+namespace {
+
+// The same window on the real media control over the virtual sound device, whose clock the test runs.
+TEST(TransportOnVirtualSound, PlayEndsWhenTheVirtualClockReachesTheEnd)
+{
+    TestPlatform fakes;
+    auto audio = std::make_unique<platform::mci::VirtualAudio>();
+    platform::mci::VirtualAudio& sound = *audio;
+    platform::mci::MciSystem mci(std::move(audio));
+    fakes.platform.mci = &mci;
+    sonveld::Program program(fakes.platform);
+    frmMain& main = program.Main();
+    main.Show();
+    auto& ui = main.Controls();
+    const std::string folder = fakes.folder.path().toStdString();
+    main.recordOpen = true;
+    for (int i = 0; i < 4; ++i) {
+        main.TrackFiles[i] = folder + "/t" + std::to_string(i) + ".wav";
+        mci_test::WriteWave(main.TrackFiles[i], std::vector<float>(i == 2 ? 44100 : 4410, 0.25f), 44100, 1,
+                            SF_FORMAT_PCM_16);
+    }
+    ui.cmdPlay->click();
+    ASSERT_TRUE(ui.cmdStop->isEnabled());
+    sound.Advance(22050);
+    QTest::qWait(ui.Timer1->interval() + 40);
+    EXPECT_TRUE(ui.cmdStop->isEnabled());
+    sound.Advance(22050 + 512);
+    QTest::qWait(ui.Timer1->interval() + 40);
+    EXPECT_FALSE(ui.cmdStop->isEnabled());
+    EXPECT_TRUE(fakes.dialogs.boxes.empty());
+    // All four tracks sound together for their first tenth of a second, then track 3 alone.
+    ASSERT_GT(sound.Output().size(), 20000u);
+    EXPECT_NEAR(sound.Output()[1000], 1.0f, 0.01f);
+    EXPECT_NEAR(sound.Output()[20000], 0.25f, 0.01f);
 }
 
 }  // namespace
