@@ -120,7 +120,7 @@ void frmReverb::ApplyEffect(int t)
         view.Line(x, top, x, bottom, red);
         view.Refresh();
     });
-    view.Refresh();
+    view.RefreshNow();
 
     ApplyReverb(track, output);
     std::string error;

@@ -122,6 +122,11 @@ void PictureBox::Refresh()
         update();
         return;
     }
+    RefreshNow();
+}
+
+void PictureBox::RefreshNow()
+{
     repaint();
     lastShown_.start();
 }

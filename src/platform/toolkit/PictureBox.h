@@ -42,6 +42,8 @@ public:
     void PaintPicture(const QImage& picture, int x, int y);
     // Shows the drawing now, but no more often than a screen can show it.
     void Refresh();
+    // Shows the drawing now, however recently it was shown: the last picture of a run of Refresh.
+    void RefreshNow();
 
     int ScaleWidth() const { return image_.width(); }
     int ScaleHeight() const { return image_.height(); }
