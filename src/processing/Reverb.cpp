@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
 
 #include "processing/ColumnRuns.h"
 #include "processing/Parallel.h"
@@ -67,30 +69,46 @@ namespace sonveld {
 void TraceColumns(const std::vector<uint8_t>& output, float scale, int mid,
                   const std::function<void(int x, int top, int bottom)>& sink)
 {
-    const int32_t last = static_cast<int32_t>(output.size()) - 2;
-    auto column = [scale](int32_t i) { return PixelColumn(static_cast<float>(i) * scale); };
+    struct Column {
+        int x;
+        uint8_t least;
+        uint8_t most;
+    };
+    const int64_t count = static_cast<int64_t>(output.size()) - 2;  // samples 1 to N - 1
+    if (count <= 0)
+        return;
+    // Each part of the samples finds the lowest and highest byte of the columns it reaches; a
+    // column split between two parts is joined afterwards.
+    std::map<int64_t, std::vector<Column>> parts;  // by first sample
+    std::mutex partsLock;
+    ForEachPart(count, [&](int64_t from, int64_t to) {
+        std::vector<Column> columns;
+        for (int64_t n = from; n < to; ++n) {
+            const int32_t i = static_cast<int32_t>(n + 1);
+            const int x = PixelColumn(static_cast<float>(i) * scale);
+            const uint8_t byte = output[i];
+            if (columns.empty() || columns.back().x != x)
+                columns.push_back({x, byte, byte});
+            columns.back().least = std::min(columns.back().least, byte);
+            columns.back().most = std::max(columns.back().most, byte);
+        }
+        const std::lock_guard<std::mutex> hold(partsLock);
+        parts[from] = std::move(columns);
+    });
     // The end row grows with the byte, so a column's lowest and highest bytes give its span.
     auto endRow = [mid](int byte) { return static_cast<int>(std::nearbyint(mid + (byte - 128) / 2.0)); };
-    for (int32_t first = 1; first <= last;) {
-        const int x = column(first);
-        int32_t low = first;
-        int32_t high = last;
-        while (low < high) {
-            const int32_t middle = low + (high - low + 1) / 2;
-            if (column(middle) == x)
-                low = middle;
-            else
-                high = middle - 1;
+    std::vector<Column> joined;
+    for (const auto& [from, part] : parts)
+        for (const Column& c : part) {
+            if (!joined.empty() && joined.back().x == c.x) {
+                joined.back().least = std::min(joined.back().least, c.least);
+                joined.back().most = std::max(joined.back().most, c.most);
+            } else {
+                joined.push_back(c);
+            }
         }
-        uint8_t least = 255;
-        uint8_t most = 0;
-        for (int32_t i = first; i <= low; ++i) {
-            least = std::min(least, output[i]);
-            most = std::max(most, output[i]);
-        }
-        sink(x, std::min(mid, endRow(least)), std::max(mid, endRow(most)));
-        first = low + 1;
-    }
+    for (const Column& c : joined)
+        sink(c.x, std::min(mid, endRow(c.least)), std::max(mid, endRow(c.most)));
 }
 
 }  // namespace sonveld

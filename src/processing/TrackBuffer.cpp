@@ -40,7 +40,7 @@ bool PassesFormatTest(const TrackBuffer& track)
 
 bool ReadTrackFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& why)
 {
-    bytes.clear();
+    bytes = {};  // the old file's memory goes before the new one comes
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         why = errno == ENOENT ? "ファイルがありません。" : "ファイルを読み取れません。";
@@ -72,7 +72,7 @@ bool ReadTrackFile(const std::string& path, std::vector<uint8_t>& bytes, std::st
     }
     close(fd);
     if (!ok)
-        bytes.clear();
+        bytes = {};
     return ok;
 }
 

@@ -57,6 +57,7 @@ frmMixDown::Ui& frmMixDown::Controls()
 
 bool frmMixDown::LoadData(TrackFiles& FP)
 {
+    mix = {};
     if (!LoadProcessingTracks(program_, FP, tracks))
         return false;
     mix = PlanMix(tracks);
