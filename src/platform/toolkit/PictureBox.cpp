@@ -68,10 +68,7 @@ void PictureBox::Line(int x1, int y1, int x2, int y2, const QColor& color)
     }
     QPainter p(&image_);
     p.setPen(QPen(color, 0));
-    if (x1 == x2 && y1 == y2)
-        p.drawPoint(x1, y1);
-    else
-        p.drawLine(x1, y1, x2, y2);
+    p.drawLine(x1, y1, x2, y2);
     update();
 }
 
