@@ -35,6 +35,10 @@ int main(int argc, char** argv)
     const double grownBytes = (peak - before) * 1024.0;
     if (!run.dialogs.messages.empty() || std::filesystem::file_size(run.dialogs.file) != mixBytes)
         return 1;
+    // For scale: what opening the window costs, the four track views drawn.
+    const auto drawing = std::chrono::steady_clock::now();
+    window.DrawTrackWaves();
+    std::printf("track views drawn in %.3f s\n", bench::SecondsSince(drawing));
     std::printf("loading %.3f s, mixing and writing %.3f s\n", loaded, seconds - loaded);
     std::printf("peak memory grew by %.1f MB; limit 1.2 x %.1f MB of files + %.1f MB of mix = %.1f MB (%.2f of it)\n",
                 grownBytes / 1e6, fileBytes / 1e6, mixBytes / 1e6, (1.2 * fileBytes + mixBytes) / 1e6,
