@@ -1,3 +1,4 @@
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -179,6 +180,30 @@ TEST_F(NewRecord, TheDialogMakesTheRecordAndReportsIt)
     EXPECT_EQ(Modes(), (std::vector<int>{kModePlay, kModePlay, kModePlay, kModePlay}));
     EXPECT_EQ(main->elapsedSeconds, 12.5f);
     EXPECT_EQ(Contents(other), otherText);  // the record open before, byte for byte
+}
+
+TEST_F(NewRecord, TheDialogsLayoutAndKeyboardOrder)
+{
+    auto& ui = program->NewProject().Controls();
+    const std::pair<QWidget*, QRect> places[] = {
+        {ui.Label1, {8, 8, 213, 17}},    {ui.lblPath, {8, 24, 429, 21}},     {ui.cmdRef, {440, 24, 29, 21}},
+        {ui.Frame1, {8, 56, 465, 97}},   {ui.lstQuality, {12, 20, 441, 64}}, {ui.cmdOK, {143, 168, 93, 25}},
+        {ui.cmdCancel, {244, 168, 93, 25}},
+    };
+    for (const auto& [widget, place] : places)
+        EXPECT_EQ(widget->geometry(), place) << widget->metaObject()->className();
+    auto nextTabStop = [](QWidget* w) {
+        do
+            w = w->nextInFocusChain();
+        while (!(w->focusPolicy() & Qt::TabFocus));
+        return w;
+    };
+    EXPECT_EQ(nextTabStop(ui.cmdRef), ui.cmdCancel);
+    EXPECT_EQ(nextTabStop(ui.cmdCancel), ui.lstQuality);
+    EXPECT_EQ(nextTabStop(ui.lstQuality), ui.cmdOK);
+    EXPECT_EQ(nextTabStop(ui.cmdOK), ui.cmdRef);
+    EXPECT_EQ(program->NewProject().Window().windowTitle(), "新しいレコード");
+    program->NewProject().Unload();
 }
 
 TEST_F(NewRecord, TheDialogStartsFreshAndKeepsWhatItShows)
