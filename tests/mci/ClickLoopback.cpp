@@ -67,9 +67,9 @@ ClickRun RunClickLoopback(platform::Mci& mci, const std::string& folder, int bit
     send("close f1");
     if (run.error)
         return run;
-    const std::vector<int64_t> found = Onsets(ReadSamples(take), 0.3f, gap);
+    run.found = Onsets(ReadSamples(take), 0.3f, gap);
     for (int64_t p : run.played)
-        for (int64_t t : found)
+        for (int64_t t : run.found)
             if (std::llabs(t - p) < static_cast<int64_t>(gap))
                 run.offsets.push_back(t - p);
     return run;

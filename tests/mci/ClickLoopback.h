@@ -15,6 +15,7 @@ namespace mci_test {
 struct ClickRun {
     uint32_t error = 0;                  // the first command that failed, 0 when none did
     std::vector<int64_t> played;         // click onsets in the file (samples)
+    std::vector<int64_t> found;          // click onsets in the take
     std::vector<int64_t> offsets;        // take onset minus file onset, per click found
     double playToSoundMs = -1;           // from "play" until the device reports sound heard
 };

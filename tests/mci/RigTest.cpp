@@ -30,13 +30,54 @@ TEST(RigTest, ATakeHoldsThePlayedClicksInTime)
         SCOPED_TRACE(rate);
         const mci_test::ClickRun run = mci_test::RunClickLoopback(mci, Folder(dir), 16, rate);
         ASSERT_EQ(run.error, kMciOk) << "no sound server answers: " << MciErrorText(run.error);
-        ASSERT_EQ(run.offsets.size(), run.played.size()) << "clicks missing from the take";
+        ASSERT_EQ(run.offsets.size(), run.played.size())
+            << "clicks missing from the take: played " << ::testing::PrintToString(run.played) << ", found "
+            << ::testing::PrintToString(run.found);
         const auto [low, high] = std::minmax_element(run.offsets.begin(), run.offsets.end());
         std::printf("%d Hz: offset %lld samples (%.2f ms), play to sound %.1f ms\n", rate,
                     static_cast<long long>(*low), *low * 1000.0 / rate, run.playToSoundMs);
         EXPECT_LE(*high - *low, 1) << "the offset differs from click to click";
         EXPECT_LT(std::llabs(*low) * 1000.0 / rate, 5.0);
     }
+}
+
+// Three tracks at their own rates start with the recording on one frame: their clicks, each
+// train at its own place, all stand in the take where they stand in their files.
+TEST(RigTest, TracksAtDifferentRatesStartOnTheSameFrame)
+{
+    QTemporaryDir dir;
+    MciSystem mci(CreatePulseAudioDevice());
+    const int rates[] = {44100, 22050, 11025};
+    const std::string aliases[] = {"f0", "f2", "f3"};
+    for (int i = 0; i < 3; ++i) {
+        const int rate = rates[i];
+        const auto clicks = mci_test::Clicks(static_cast<size_t>(rate), static_cast<size_t>(rate) * (i + 1) / 10,
+                                             static_cast<size_t>(rate) * 3 / 10, 8, 0.3f);
+        const std::string path = Folder(dir) + "/t" + std::to_string(i) + ".wav";
+        mci_test::WriteWave(path, clicks, rate, 1, SF_FORMAT_PCM_16);
+        ASSERT_EQ(mci.SendString("open \"" + path + "\" alias " + aliases[i], nullptr, 0), kMciOk);
+    }
+    ASSERT_EQ(mci.SendString("open new type waveaudio alias f1", nullptr, 0), kMciOk);
+    ASSERT_EQ(mci.SendString("set f1 TIME FORMAT MS BITSPERSAMPLE 16 CHANNELS 1 SAMPLESPERSEC 44100 BYTESPERSEC 88200", nullptr, 0), kMciOk);
+    ASSERT_EQ(mci.SendString("play f0", nullptr, 0), kMciOk) << "no sound server answers";
+    ASSERT_EQ(mci.SendString("record f1", nullptr, 0), kMciOk);
+    ASSERT_EQ(mci.SendString("play f2", nullptr, 0), kMciOk);
+    ASSERT_EQ(mci.SendString("play f3", nullptr, 0), kMciOk);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+    for (const char* command : {"stop f0", "stop f1", "stop f2", "stop f3"})
+        mci.SendString(command, nullptr, 0);
+    ASSERT_EQ(mci.SendString("save f1 \"" + Folder(dir) + "/take.wav\"", nullptr, 0), kMciOk);
+    // Clicks of the three files: 0.1 s + 0.3 s k, 0.2 s + 0.3 s k, 0.3 s + 0.3 s k.
+    const std::vector<int64_t> onsets = mci_test::Onsets(mci_test::ReadSamples(Folder(dir) + "/take.wav"), 0.15f, 2000);
+    std::vector<int64_t> expected;
+    for (int i = 0; i < 3; ++i)
+        for (int k = 0; (i + 1) * 4410 + k * 13230 < 44100; ++k)
+            expected.push_back((i + 1) * 4410 + k * 13230);
+    std::sort(expected.begin(), expected.end());
+    expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+    ASSERT_EQ(onsets.size(), expected.size());
+    for (size_t k = 0; k < onsets.size(); ++k)
+        EXPECT_NEAR(onsets[k], expected[k], 44) << "click " << k;
 }
 
 TEST(RigTest, WithoutAServerANewTakeIsStillSavedAndSoundGivesNoDevice)

@@ -17,8 +17,8 @@ namespace platform::mci {
 namespace {
 
 // Buffer sizes asked of the server; it may give others, and the engine works with what it gives.
-constexpr pa_usec_t kTargetLatencyUs = 20000;
-constexpr pa_usec_t kRequestUs = 5000;
+constexpr pa_usec_t kTargetLatencyUs = 40000;
+constexpr pa_usec_t kRequestUs = 10000;
 constexpr pa_usec_t kFragmentUs = 5000;
 constexpr std::chrono::milliseconds kServicePeriod{5};
 
@@ -235,7 +235,8 @@ bool PulseAudioDevice::Start(AudioEngine& engine, bool capture)
                 playback_ = OpenStream(true);
             if (playback_) {
                 const pa_buffer_attr* attr = pa_stream_get_buffer_attr(playback_);
-                margin_ = attr ? attr->tlength / sizeof(float) : rate_ / 50;
+                // Starts are placed one request of the server's ahead of what is rendered.
+                margin_ = attr ? attr->minreq / sizeof(float) : rate_ / 100;
                 running_.store(true, std::memory_order_release);
             }
         }
