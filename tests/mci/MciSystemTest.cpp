@@ -270,7 +270,7 @@ TEST_F(MciSystemTest, ReplyIsCutToTheBufferAndEmptyForOtherCommands)
     EXPECT_STREQ(reply, "12");  // "12000" cut to two characters and a NUL
     char text[6];
     mci->GetErrorString(kMciNoDevice, text, sizeof text);
-    EXPECT_EQ(std::strlen(text), 5u);
+    EXPECT_EQ(std::string(text), MciErrorText(kMciNoDevice).substr(0, 3));  // one whole character
 }
 
 TEST_F(MciSystemTest, WithoutASoundServerANewRecordStillGetsItsEmptyTrackFiles)

@@ -18,7 +18,7 @@ enum MciError : uint32_t {
     kMciNoDevice,           // no sound server answers
     kMciSaveFailed,         // the file could not be written
     kMciNotSupported,       // the device cannot do this (save of a file device, record into one)
-    kMciNotNow,             // not in the device's present state (saving while it records)
+    kMciNotNow,             // not in the device's present state (a new format after recording)
     kMciTooManyDevices,     // more devices sounding than the engine has room for
 };
 

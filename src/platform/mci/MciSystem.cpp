@@ -14,7 +14,10 @@ void CopyOut(const std::string& text, char* out, uint32_t length)
 {
     if (!out || length == 0)
         return;
-    const size_t n = std::min<size_t>(text.size(), length - 1);
+    size_t n = std::min<size_t>(text.size(), length - 1);
+    // Cut at a whole character: the text is UTF-8.
+    while (n < text.size() && n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
+        --n;
     std::memcpy(out, text.data(), n);
     out[n] = '\0';
 }
