@@ -33,7 +33,7 @@ void ShowPendingDrawing() { QCoreApplication::processEvents(QEventLoop::ExcludeU
 }  // namespace
 
 frmUpdate::frmUpdate(Program& program)
-    : Form({"Update Checker", {353, 53}, FormStyle::Frame::NoControlBox}), program_(program)
+    : Form(FormStyle{"Update Checker", {353, 53}, FormStyle::Frame::NoControlBox}.NotInTaskbar()), program_(program)
 {
 }
 

@@ -43,7 +43,7 @@ QColor WaveColour(int level)
 }  // namespace
 
 frmMixDown::frmMixDown(Program& program)
-    : Form({"MixDown", {440, 308}, FormStyle::Frame::NoControlBox, Qt::white, false}), program_(program)
+    : Form(FormStyle{"MixDown", {440, 308}, FormStyle::Frame::NoControlBox, Qt::white, false}.NotInTaskbar()), program_(program)
 {
 }
 

@@ -19,7 +19,7 @@ namespace sonveld {
 
 using namespace platform::toolkit;
 
-frmReverb::frmReverb(Program& program) : Form({"Sonveld Reverb Beta", {571, 213}}), program_(program)
+frmReverb::frmReverb(Program& program) : Form(FormStyle{"Sonveld Reverb Beta", {571, 213}}.NotInTaskbar()), program_(program)
 {
     trackPaths.fill("");
 }

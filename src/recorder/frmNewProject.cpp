@@ -21,7 +21,7 @@ namespace {
 constexpr int kLongestPath = 255;
 }
 
-frmNewProject::frmNewProject(Program& program) : Form({"新しいレコード", {480, 206}}), program_(program) {}
+frmNewProject::frmNewProject(Program& program) : Form(FormStyle{"新しいレコード", {480, 206}}.NotInTaskbar()), program_(program) {}
 
 frmNewProject::~frmNewProject() = default;
 

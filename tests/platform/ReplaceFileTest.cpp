@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 #include "platform/files/ReplaceFile.h"
 
@@ -79,6 +80,23 @@ TEST(ReplaceFile, MoveWorksAcrossFileSystems)
     ASSERT_TRUE(platform::MoveFileReplacing(from, to, &error)) << error;
     EXPECT_EQ(Slurp(to), "mix");
     EXPECT_FALSE(std::filesystem::exists(from));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReplaceFile, ReadOnlyFileIsNotReplaced)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root may write any file";
+    QTemporaryDir dir;
+    const std::string path = dir.path().toStdString() + "/kept.snv";
+    Spit(path, "kept");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    std::string error;
+    EXPECT_FALSE(platform::ReplaceFileContents(path, "new", 3, &error));
+    EXPECT_EQ(Slurp(path), "kept");
 }
 
 }  // namespace

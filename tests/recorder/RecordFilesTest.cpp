@@ -267,6 +267,11 @@ TEST_F(NewRecord, ANameWithoutADotOfItsOwnNamesTheTracksAfterIt)
     EXPECT_EQ(main->TrackFiles[0], In("my.dir/song0.wav"));
     EXPECT_EQ(main->TrackFiles[3], In("my.dir/song3.wav"));
     EXPECT_EQ(Contents(snv), sonveld::FormatRecordInfo({main->TrackFiles, 2}));
+
+    // No dot at all: still named after the record, never "0.wav".
+    WhenWindowShows("Sonveld", [&](QWidget& window) { window.close(); });
+    main->MakeNewProject(In("tune"), 2);
+    EXPECT_EQ(main->TrackFiles[1], In("tune1.wav"));
 }
 
 // Through the real media control on a virtual sound device: four canonical empty wave files.

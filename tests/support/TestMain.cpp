@@ -14,10 +14,10 @@ namespace {
 
 QtMessageHandler defaultHandler = nullptr;
 
-// The offscreen platform says this once per dialog; it tells nothing about the program.
+// The offscreen platform says these for every window it cannot place; they tell nothing about the program.
 void QuietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (!message.contains("propagateSizeHints"))
+    if (!message.contains("propagateSizeHints") && !message.contains("does not support raise()"))
         defaultHandler(type, context, message);
 }
 

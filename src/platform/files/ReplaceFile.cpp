@@ -29,6 +29,11 @@ std::string SystemError(const std::string& what, const std::string& path)
 
 ReplaceFile::ReplaceFile(std::string targetPath) : target_(std::move(targetPath))
 {
+    // A rename would replace a read-only file too; the user made it so to keep it.
+    if (access(target_.c_str(), F_OK) == 0 && access(target_.c_str(), W_OK) != 0) {
+        error_ = SystemError("cannot write", target_);
+        return;
+    }
     std::string pattern = FolderOf(target_) + "/.sonveld-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');

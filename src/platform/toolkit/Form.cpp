@@ -1,11 +1,13 @@
 #include "platform/toolkit/Form.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include "platform/toolkit/PictureBox.h"
 
@@ -26,13 +28,14 @@ void CheckForEndOfRun()
         });
 }
 
-Qt::WindowFlags FlagsFor(FormStyle::Frame frame)
+Qt::WindowFlags FlagsFor(const FormStyle& style)
 {
     const Qt::WindowFlags fixed = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
-    switch (frame) {
-    case FormStyle::Frame::Fixed: return Qt::Window | fixed | Qt::WindowCloseButtonHint;
+    const Qt::WindowFlags kind = style.inTaskbar ? Qt::Window : Qt::Dialog;
+    switch (style.frame) {
+    case FormStyle::Frame::Fixed: return kind | fixed | Qt::WindowCloseButtonHint;
     case FormStyle::Frame::ToolWindow: return Qt::Tool | fixed | Qt::WindowCloseButtonHint;
-    case FormStyle::Frame::NoControlBox: return Qt::Window | fixed;
+    case FormStyle::Frame::NoControlBox: return kind | fixed;
     }
     return Qt::Window;
 }
@@ -45,7 +48,7 @@ public:
     FormWindow(Form& form, const FormStyle& style)
         : PictureBox(nullptr, QRect(QPoint(0, 0), style.clientSize), style.background), form_(form)
     {
-        setWindowFlags(FlagsFor(style.frame));
+        setWindowFlags(FlagsFor(style));
         setWindowTitle(style.caption);
         setFixedSize(style.clientSize);
         setFocusPolicy(Qt::NoFocus);
@@ -106,6 +109,14 @@ void Form::Show(Modality modality)
     if (!window_->isVisible()) {
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         window_->move(screen.center() - QPoint(style_.clientSize.width() / 2, style_.clientSize.height() / 2));
+    }
+    if (!style_.inTaskbar) {
+        // A window the desktop sees as transient for its owner gets no task bar entry of its own.
+        QWidget* owner = QApplication::activeWindow();
+        if (owner && owner != window_) {
+            window_->winId();
+            window_->windowHandle()->setTransientParent(owner->windowHandle());
+        }
     }
     window_->setWindowModality(modality == Modality::Modal ? Qt::ApplicationModal : Qt::NonModal);
     window_->show();

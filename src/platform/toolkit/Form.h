@@ -28,6 +28,14 @@ struct FormStyle {
     // Windows that do not keep their drawing are drawn by their paint handler when first shown
     // and when shown again.
     bool keepsDrawing = true;
+    // Windows that belong to the one they are opened from: kept out of the task bar.
+    bool inTaskbar = true;
+
+    FormStyle& NotInTaskbar()
+    {
+        inTaskbar = false;
+        return *this;
+    }
 };
 
 // One object per window for the whole run. Loading makes the window and its controls and raises
