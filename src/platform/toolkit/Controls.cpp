@@ -22,8 +22,11 @@ void SetDefaultButton(QPushButton& button)
         auto* shortcut = new QShortcut(QKeySequence(key), button.window());
         shortcut->setContext(Qt::WindowShortcut);
         QObject::connect(shortcut, &QShortcut::activated, &button, [&button] {
-            if (button.isEnabled() && button.isVisible())
-                button.click();
+            // Another button that holds the focus takes Enter itself.
+            auto* focused = qobject_cast<QPushButton*>(button.window()->focusWidget());
+            QPushButton& pressed = focused ? *focused : button;
+            if (pressed.isEnabled() && pressed.isVisible())
+                pressed.click();
         });
     }
 }

@@ -12,7 +12,8 @@ namespace platform::toolkit {
 // A font asked for by name and points, sized in pixels as at 96 dpi.
 QFont FontOf(const QString& name, double points, bool bold = false);
 
-// Enter presses the button while its window is active, as with a dialog's default button.
+// Enter presses the button while its window is active, as with a dialog's default button; when
+// another button holds the focus, Enter presses that one.
 void SetDefaultButton(QPushButton& button);
 
 // A standard button drawn by the desktop, with the given background.
