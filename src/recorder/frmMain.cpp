@@ -373,7 +373,8 @@ void frmMain::MakeNewProject(const std::string& snvPath, const int& quality)
     }
     const std::string folder = GetFolderPath(snvPath);
     // A name without any dot has no base name; the tracks are then named after the whole name.
-    const std::string baseName = GetBaseName(snvPath).empty() ? snvPath.substr(folder.size()) : GetBaseName(snvPath);
+    const std::string name = snvPath.substr(folder.size());
+    const std::string baseName = name.find('.') == std::string::npos ? name : GetBaseName(snvPath);
     RecordInfo record{{}, quality};
     for (int i = 0; i < kTrackCount; ++i)
         record.trackFiles[i] = folder + baseName + std::to_string(i) + ".wav";

@@ -272,6 +272,12 @@ TEST_F(NewRecord, ANameWithoutADotOfItsOwnNamesTheTracksAfterIt)
     WhenWindowShows("Sonveld", [&](QWidget& window) { window.close(); });
     main->MakeNewProject(In("tune"), 2);
     EXPECT_EQ(main->TrackFiles[1], In("tune1.wav"));
+
+    // A name that begins with its dot has an empty base name: the tracks are 0.wav to 3.wav.
+    WhenWindowShows("Sonveld", [&](QWidget& window) { window.close(); });
+    main->MakeNewProject(In(".snv"), 2);
+    EXPECT_EQ(main->TrackFiles[0], In("0.wav"));
+    EXPECT_EQ(main->TrackFiles[3], In("3.wav"));
 }
 
 // Through the real media control on a virtual sound device: four canonical empty wave files.
