@@ -644,7 +644,8 @@ void frmMain::KeepTake(int track)
     std::snprintf(stamp, sizeof stamp, "-take-%04d%02d%02d-%02d%02d%02d.wav", t.year, t.month, t.day, t.hour, t.minute,
                   t.second);
     const QFileInfo trackFile(QString::fromStdString(TrackFiles[track]));
-    const std::string name = trackFile.completeBaseName().toStdString() + stamp;
+    // A double-quote in the name may be why the save failed; the kept take's name goes without.
+    const std::string name = trackFile.completeBaseName().remove('"').toStdString() + stamp;
     std::string kept;
     for (const std::string& folder : {trackFile.absolutePath().toStdString(), QDir::homePath().toStdString()}) {
         const std::string candidate = folder + "/" + name;

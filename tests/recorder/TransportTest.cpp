@@ -278,6 +278,20 @@ TEST_F(Transport, TakeThatCannotBeSavedIsKeptBesideItsTrack)
     EXPECT_NE(text.find(kept), std::string::npos);
 }
 
+TEST_F(Transport, TakeOfATrackWhoseNameHoldsAQuoteIsKeptUnderANameWithout)
+{
+    OpenRecord({1000, 0, 0, 0});
+    main->TrackFiles[1] = folder + "/say \"hi\".wav";  // a quote cannot reach the media control
+    SetModes({P, R, P, P});
+    mci.refusedSavePaths.insert(main->TrackFiles[1]);
+    ui->cmdRec->click();
+    ui->cmdStop->click();
+    ASSERT_EQ(mci.saved.size(), 1u);
+    EXPECT_EQ(mci.saved[0].rfind(folder + "/say hi-take-", 0), 0u) << mci.saved[0];
+    ASSERT_EQ(fakes.dialogs.boxes.size(), 1u);
+    EXPECT_NE(fakes.dialogs.boxes[0].text.find(mci.saved[0]), std::string::npos);
+}
+
 TEST_F(Transport, ClosingDuringARecordingSavesTheTakeFirst)
 {
     OpenRecord({1000, 0, 0, 0});
