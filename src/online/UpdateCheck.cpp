@@ -1,5 +1,6 @@
 #include "online/UpdateCheck.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <ctime>
@@ -94,6 +95,12 @@ bool UpdateCheckDue(const std::string& lastCheck, const platform::LocalDateTime&
 {
     const platform::LocalDateTime last = ParseDateTime(lastCheck).value_or(platform::LocalDateTime{1970, 1, 1});
     return CalendarDaysBetween(last, now) > 2;
+}
+
+void AppendReply(std::string& reply, const char* bytes, std::size_t count)
+{
+    if (reply.size() < kReplyKept)
+        reply.append(bytes, std::min(count, kReplyKept - reply.size()));
 }
 
 std::vector<std::string> SplitReply(const std::string& reply)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,11 @@ bool UpdateCheckDue(const std::string& lastCheck, const platform::LocalDateTime&
 
 // ---- The reply
 
+// A reply is judged by its first kReplyKept bytes: a version file is a few bytes, and a reply
+// without end must not fill the memory.
+inline constexpr std::size_t kReplyKept = 64 * 1024;
+// Appends what a read gave, as far as the reply is kept.
+void AppendReply(std::string& reply, const char* bytes, std::size_t count);
 // Every CR LF becomes "<>", then the text is cut at every "<>". An empty text gives no pieces.
 std::vector<std::string> SplitReply(const std::string& reply);
 // The version that a version file offers, 0 for a reply that is no version file; nothing when the

@@ -97,7 +97,7 @@ bool frmUpdate::FetchAndCompare()
     std::string reply;
     char buffer[kReadSize];
     while (const std::size_t count = InternetReadFile(internet, file, buffer, sizeof buffer))
-        reply.append(buffer, count);
+        AppendReply(reply, buffer, count);
 
     SetMessage("ダウンロード完了...");
     if (file)

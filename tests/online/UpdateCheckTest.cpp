@@ -120,6 +120,17 @@ TEST(VersionReply, GivesTheOfferedNumberOrAFailure)
         EXPECT_EQ(OfferedVersion(c.reply), c.offered) << "'" << c.reply << "'";
 }
 
+TEST(VersionReply, AReplyWithoutEndIsJudgedByItsStart)
+{
+    std::string reply;
+    sonveld::AppendReply(reply, "FORMAT0\r\n1.25\r\n", 15);
+    const std::string junk(2048, 'x');
+    for (int read = 0; read < 4096; ++read)  // 8 MiB
+        sonveld::AppendReply(reply, junk.data(), junk.size());
+    EXPECT_EQ(reply.size(), sonveld::kReplyKept);
+    EXPECT_EQ(OfferedVersion(reply), 1.25f);
+}
+
 TEST(VersionReply, ComparesInSinglePrecisionAgainstTheOwnNumber)
 {
     EXPECT_EQ(sonveld::OwnVersionNumber(), 1.24f);
