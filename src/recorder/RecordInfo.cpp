@@ -12,6 +12,7 @@ namespace sonveld {
 namespace {
 
 constexpr size_t kLinesRead = 6;
+constexpr size_t kLongestLine = 64 * 1024;
 
 // The first lines of the text, each without its CR LF (a bare LF ends a line as well). The last
 // line counts when it has no line end of its own but holds something.
@@ -89,12 +90,23 @@ std::string FormatRecordInfo(const RecordInfo& record)
 
 RecordRead ReadRecordFile(const std::string& path)
 {
-    // Only the lines that count are read, whatever else the file holds.
+    // Only the lines that count are read, whatever else the file holds, and none of them past a
+    // length that no path reaches.
     std::ifstream file(path, std::ios::binary);
-    std::string text, line;
-    for (size_t k = 0; file && k < kLinesRead && std::getline(file, line); ++k)
-        text += line + (file.eof() ? "" : "\n");
-    RecordRead read = file.bad() || !file.is_open() ? Refused("ファイルを読み込めません。") : ParseRecordInfo(text);
+    std::string text;
+    size_t lines = 0, length = 0;
+    for (char c; lines < kLinesRead && length <= kLongestLine && file.get(c);) {
+        text += c;
+        if (c == '\n') {
+            ++lines;
+            length = 0;
+        } else {
+            ++length;
+        }
+    }
+    RecordRead read = file.bad() || !file.is_open() ? Refused("ファイルを読み込めません。")
+                      : length > kLongestLine      ? Refused("行が長すぎます。")
+                                                   : ParseRecordInfo(text);
     if (!read.ok)
         read.message = "レコードファイルを開けませんでした。\r\n" + path + "\r\n" + read.message;
     return read;

@@ -105,6 +105,13 @@ TEST(RecordInfo, FilesOnDisk)
     EXPECT_FALSE(unread.ok);
     EXPECT_NE(unread.message.find(missing), std::string::npos);
     EXPECT_NE(unread.message.find("読み込めません"), std::string::npos);
+
+    // A line longer than any path is no record's: refused without reading on to its end.
+    const QString endless = QDir(folder.path()).filePath("long.snv");
+    { std::ofstream(endless.toStdString(), std::ios::binary) << "\r\n" << std::string(1 << 20, 'x') << "\r\n/b\r\n/c\r\n/d\r\n 0 \r\n"; }
+    const auto refused = sonveld::ReadRecordFile(endless.toStdString());
+    EXPECT_FALSE(refused.ok);
+    EXPECT_NE(refused.message.find("長すぎます"), std::string::npos);
 }
 
 }  // namespace
