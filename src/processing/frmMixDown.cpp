@@ -274,10 +274,10 @@ void frmMixDown::cmdConv_Click()
         const std::string wave = WaveNameFor(chosen);
         std::string error;
         if (!platform::ReplaceFileContents(temp, mix.mixBuffer.data(), mix.mixBuffer.size(), &error))
-            TellError(program_, "ミックスダウンの一時ファイルを書き込めませんでした。\r\n" + temp + "\r\n" + error);
+            TellError(program_, "ミックスダウンの一時ファイルを書き込めませんでした。\r\n" + error);
         else if (!platform::MoveFileReplacing(temp, wave, &error))
-            TellError(program_, "ミックスダウンしたファイルを保存できませんでした。\r\n" + wave +
-                     "\r\nミックスは次の一時ファイルに残っています。\r\n" + temp + "\r\n" + error);
+            TellError(program_, "ミックスダウンしたファイルを保存できませんでした。\r\n" + error +
+                                    "\r\nミックスは次の一時ファイルに残っています。\r\n" + temp);
         else if (!IsWaveName(chosen) &&
                  !program_.platform.shell->StartProgram(EncoderProgram(folder), {wave},
                                                         platform::WindowStyle::MinimizedFocus))

@@ -125,8 +125,7 @@ void frmReverb::ApplyEffect(int t)
     ApplyReverb(track, output);
     std::string error;
     if (!platform::ReplaceFileContents(trackPaths[t], track.fileBytes.data(), track.fileBytes.size(), &error))
-        TellError(program_, "リバーブをかけたトラックを保存できませんでした。元のファイルはそのままです。\r\n" +
-                                trackPaths[t] + "\r\n" + error);
+        TellError(program_, "リバーブをかけたトラックを保存できませんでした。元のファイルはそのままです。\r\n" + error);
 }
 
 }  // namespace sonveld

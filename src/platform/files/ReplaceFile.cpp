@@ -1,12 +1,14 @@
 #include "platform/files/ReplaceFile.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+
+#include "platform/files/FileErrors.h"
+#include "platform/files/RegularFile.h"
 
 namespace platform {
 
@@ -20,18 +22,56 @@ std::string FolderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string SystemError(const std::string& what, const std::string& path)
+// The file a path leads to through its symbolic links, also when the last link leads nowhere yet:
+// a rename over the link itself would cut it off from the file that others use.
+bool FollowLinks(std::string& path, int* error)
 {
-    return what + " " + path + ": " + std::strerror(errno);
+    for (int depth = 0; depth < 40; ++depth) {
+        char buffer[PATH_MAX];
+        const ssize_t n = readlink(path.c_str(), buffer, sizeof buffer);
+        if (n < 0)
+            return true;
+        if (static_cast<size_t>(n) == sizeof buffer) {
+            *error = ENAMETOOLONG;
+            return false;
+        }
+        const std::string link(buffer, static_cast<size_t>(n));
+        path = link.front() == '/' ? link : FolderOf(path) + "/" + link;
+    }
+    *error = ELOOP;
+    return false;
+}
+
+// 0 when a file may be put at path: nothing stands there yet, or a regular file that is not
+// read-only. Read-only is the file's mode (no write bit for anyone), so it holds for root too.
+int TargetRefusal(const std::string& path)
+{
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0)
+        return errno == ENOENT ? 0 : errno;
+    if (S_ISDIR(info.st_mode))
+        return EISDIR;
+    if (!S_ISREG(info.st_mode))
+        return kNotRegularFile;
+    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return EACCES;
+    return access(path.c_str(), W_OK) == 0 ? 0 : errno;
+}
+
+bool Failed(std::string* error, const std::string& path, int number)
+{
+    if (error)
+        *error = FileErrorText(path, number);
+    return false;
 }
 
 }  // namespace
 
 ReplaceFile::ReplaceFile(std::string targetPath) : target_(std::move(targetPath))
 {
-    // A rename would replace a read-only file too; the user made it so to keep it.
-    if (access(target_.c_str(), F_OK) == 0 && access(target_.c_str(), W_OK) != 0) {
-        error_ = SystemError("cannot write", target_);
+    int number = 0;
+    if (!FollowLinks(target_, &number) || (number = TargetRefusal(target_)) != 0) {
+        Fail(number);
         return;
     }
     std::string pattern = FolderOf(target_) + "/.sonveld-XXXXXX";
@@ -39,7 +79,7 @@ ReplaceFile::ReplaceFile(std::string targetPath) : target_(std::move(targetPath)
     name.push_back('\0');
     fd_ = mkstemp(name.data());
     if (fd_ < 0) {
-        error_ = SystemError("cannot create a file in", FolderOf(target_));
+        Fail(errno);
         return;
     }
     temp_ = name.data();
@@ -58,9 +98,9 @@ ReplaceFile::~ReplaceFile()
         unlink(temp_.c_str());
 }
 
-bool ReplaceFile::Fail(const std::string& what)
+bool ReplaceFile::Fail(int number)
 {
-    error_ = SystemError(what, target_);
+    error_ = FileErrorText(target_, number);
     if (fd_ >= 0)
         close(fd_);
     fd_ = -1;
@@ -77,7 +117,7 @@ bool ReplaceFile::Write(const void* data, size_t size)
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            return Fail("cannot write");
+            return Fail(n < 0 ? errno : ENOSPC);
         bytes += n;
         size -= static_cast<size_t>(n);
     }
@@ -89,14 +129,13 @@ bool ReplaceFile::Commit()
     if (fd_ < 0)
         return false;
     if (fsync(fd_) != 0)
-        return Fail("cannot write");
-    if (close(fd_) != 0) {
-        fd_ = -1;
-        return Fail("cannot write");
-    }
+        return Fail(errno);
+    const int fd = fd_;
     fd_ = -1;
+    if (close(fd) != 0)
+        return Fail(errno);
     if (rename(temp_.c_str(), target_.c_str()) != 0)
-        return Fail("cannot replace");
+        return Fail(errno);
     temp_.clear();
     return true;
 }
@@ -120,56 +159,46 @@ bool CopyFileReplacing(const std::string& source, const std::string& target, std
 {
     if (SameFile(source, target))
         return true;
-    const int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) {
-        if (error)
-            *error = SystemError("cannot read", source);
-        return false;
-    }
+    int number = 0;
+    const int in = OpenRegularFile(source, &number);
+    if (in < 0)
+        return Failed(error, source, number);
     ReplaceFile out(target);
     std::vector<char> buffer(1 << 16);
-    bool ok = true;
     for (;;) {
         const ssize_t n = read(in, buffer.data(), buffer.size());
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            if (error)
-                *error = SystemError("cannot read", source);
-            ok = false;
-            break;
+            number = errno;
+            close(in);
+            return Failed(error, source, number);
         }
-        if (n == 0)
+        if (n == 0 || !out.Write(buffer.data(), static_cast<size_t>(n)))
             break;
-        if (!out.Write(buffer.data(), static_cast<size_t>(n))) {
-            ok = false;
-            break;
-        }
     }
     close(in);
-    if (ok && !out.Commit())
-        ok = false;
-    if (!ok && error && error->empty())
+    if (out.Commit())
+        return true;
+    if (error)
         *error = out.Error();
-    return ok;
+    return false;
 }
 
 bool MoveFileReplacing(const std::string& source, const std::string& target, std::string* error)
 {
-    if (rename(source.c_str(), target.c_str()) == 0)
+    std::string to = target;
+    int number = 0;
+    if (!FollowLinks(to, &number) || (number = TargetRefusal(to)) != 0)
+        return Failed(error, to, number);
+    if (rename(source.c_str(), to.c_str()) == 0)
         return true;
-    if (errno != EXDEV) {
-        if (error)
-            *error = SystemError("cannot move " + source + " to", target);
+    if (errno != EXDEV)
+        return Failed(error, to, errno);
+    if (!CopyFileReplacing(source, to, error))
         return false;
-    }
-    if (!CopyFileReplacing(source, target, error))
-        return false;
-    if (unlink(source.c_str()) != 0) {
-        if (error)
-            *error = SystemError("cannot remove", source);
-        return false;
-    }
+    if (unlink(source.c_str()) != 0)
+        return Failed(error, source, errno);
     return true;
 }
 
