@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+
+#include "platform/files/FileErrors.h"
+#include "platform/files/RegularFile.h"
 
 namespace sonveld {
 
@@ -41,15 +43,16 @@ bool PassesFormatTest(const TrackBuffer& track)
 bool ReadTrackFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& why)
 {
     bytes = {};  // the old file's memory goes before the new one comes
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int error = 0;
+    const int fd = platform::OpenRegularFile(path, &error);
     if (fd < 0) {
-        why = errno == ENOENT ? "ファイルがありません。" : "ファイルを読み取れません。";
+        why = platform::FileErrorReason(error);
         return false;
     }
     struct stat info {};
-    bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    bool ok = fstat(fd, &info) == 0;
     if (!ok)
-        why = "ファイルを読み取れません。";
+        why = platform::FileErrorReason(errno);
     else if (info.st_size > kLargestSize) {
         why = "ファイルが大きすぎます（2GB以上）。";
         ok = false;

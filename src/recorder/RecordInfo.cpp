@@ -1,9 +1,12 @@
 #include "recorder/RecordInfo.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <unistd.h>
 #include <vector>
 
+#include "platform/files/FileErrors.h"
+#include "platform/files/RegularFile.h"
 #include "platform/files/ReplaceFile.h"
 #include "recorder/QualityTable.h"
 
@@ -92,21 +95,34 @@ RecordRead ReadRecordFile(const std::string& path)
 {
     // Only the lines that count are read, whatever else the file holds, and none of them past a
     // length that no path reaches.
-    std::ifstream file(path, std::ios::binary);
+    int error = 0;
+    const int fd = platform::OpenRegularFile(path, &error);
     std::string text;
     size_t lines = 0, length = 0;
-    for (char c; lines < kLinesRead && length <= kLongestLine && file.get(c);) {
-        text += c;
-        if (c == '\n') {
-            ++lines;
-            length = 0;
-        } else {
-            ++length;
+    char buffer[4096];
+    while (fd >= 0 && lines < kLinesRead && length <= kLongestLine) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            error = errno;
+        if (n <= 0)
+            break;
+        for (ssize_t k = 0; k < n && lines < kLinesRead && length <= kLongestLine; ++k) {
+            text += buffer[k];
+            if (buffer[k] == '\n') {
+                ++lines;
+                length = 0;
+            } else {
+                ++length;
+            }
         }
     }
-    RecordRead read = file.bad() || !file.is_open() ? Refused("ファイルを読み込めません。")
-                      : length > kLongestLine      ? Refused("行が長すぎます。")
-                                                   : ParseRecordInfo(text);
+    if (fd >= 0)
+        close(fd);
+    RecordRead read = error != 0              ? Refused(platform::FileErrorReason(error))
+                      : length > kLongestLine ? Refused("行が長すぎます。")
+                                              : ParseRecordInfo(text);
     if (!read.ok)
         read.message = "レコードファイルを開けませんでした。\r\n" + path + "\r\n" + read.message;
     return read;
@@ -115,10 +131,11 @@ RecordRead ReadRecordFile(const std::string& path)
 bool WriteRecordFile(const std::string& path, const RecordInfo& record, std::string* message)
 {
     const std::string text = FormatRecordInfo(record);
-    if (platform::ReplaceFileContents(path, text.data(), text.size(), nullptr))
+    std::string error;
+    if (platform::ReplaceFileContents(path, text.data(), text.size(), &error))
         return true;
     if (message)
-        *message = "レコードファイルを保存できませんでした。\r\n" + path;
+        *message = "レコードファイルを保存できませんでした。\r\n" + error;
     return false;
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <sys/stat.h>
 
 #include "WaveFiles.h"
 #include "platform/mci/MciErrors.h"
@@ -205,6 +206,7 @@ TEST_F(MciSystemTest, CommandErrors)
     Make();
     WriteWave(Path("t.wav"), std::vector<float>(100), 22050, 1, SF_FORMAT_PCM_16);
     std::ofstream(Path("text.wav")) << "not a wave file at all";
+    ASSERT_EQ(mkfifo(Path("pipe.wav").c_str(), 0644), 0);
     struct Case {
         std::string command;
         uint32_t error;
@@ -213,6 +215,8 @@ TEST_F(MciSystemTest, CommandErrors)
         {"status f0 length", kMciUnknownAlias},
         {"open " + Quoted("missing.wav") + " alias f0", kMciFileNotFound},
         {"open \"" + folder.path().toStdString() + "\" alias f0", kMciFileNotFound},
+        {"open \"/dev/zero\" alias f0", kMciFileNotFound},
+        {"open " + Quoted("pipe.wav") + " alias f0", kMciFileNotFound},  // opened without waiting for a writer
         {"open " + Quoted("text.wav") + " alias f0", kMciNotWave},
         {"open " + Quoted("t.wav") + " alias f0", kMciOk},
         {"open " + Quoted("t.wav") + " alias F0", kMciAliasInUse},

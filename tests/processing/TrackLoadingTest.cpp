@@ -4,9 +4,12 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <cerrno>
 #include <functional>
+#include <sys/stat.h>
 
 #include "Program.h"
+#include "platform/files/FileErrors.h"
 #include "processing/frmMixDown.h"
 #include "processing/frmReverb.h"
 #include "recorder/frmMain.h"
@@ -155,24 +158,34 @@ TEST_F(TrackLoading, FilesThatCannotBeLoadedAreRefusedWithTheirTrackAndName)
         EXPECT_NE(text.find(paths[2]), std::string::npos) << text;
         EXPECT_NE(text.find(why), std::string::npos) << text;
     }
-    auto paths = folder.Tracks({good, good, good, good});
-    paths[1] = folder.Path("missing.wav");
-    paths[3] = folder.dir.path().toStdString();  // a folder, not a file
-    const std::function<bool()> loads[] = {[&] { return program.MixDown().LoadData(paths); },
-                                           [&] { return program.Reverb().LoadData(paths); }};
-    for (const auto& load : loads) {
-        fakes.dialogs.boxes.clear();
-        EXPECT_FALSE(load());
-        ASSERT_EQ(fakes.dialogs.boxes.size(), 1u);
-        EXPECT_NE(fakes.dialogs.boxes[0].text.find("トラック2"), std::string::npos);
-        EXPECT_NE(fakes.dialogs.boxes[0].text.find("ファイルがありません"), std::string::npos);
+}
+
+// What is not a regular file is refused at once with its reason, by both windows' loads; a pipe
+// with no writer used to hold the program for ever.
+TEST_F(TrackLoading, FilesThatAreNotRegularFilesAreRefusedWithoutWaiting)
+{
+    const auto good = Wave(Silence(10));
+    const std::string fifo = folder.Path("pipe.wav");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const std::pair<std::string, int> cases[] = {
+        {folder.Path("missing.wav"), ENOENT},
+        {folder.dir.path().toStdString(), EISDIR},
+        {"/dev/zero", platform::kNotRegularFile},
+        {fifo, platform::kNotRegularFile},
+    };
+    for (const auto& [path, error] : cases) {
+        auto paths = folder.Tracks({good, good, good, good});
+        paths[1] = path;
+        const std::function<bool()> loads[] = {[&] { return program.MixDown().LoadData(paths); },
+                                               [&] { return program.Reverb().LoadData(paths); }};
+        for (const auto& load : loads) {
+            fakes.dialogs.boxes.clear();
+            EXPECT_FALSE(load()) << path;
+            ASSERT_EQ(fakes.dialogs.boxes.size(), 1u);
+            EXPECT_EQ(fakes.dialogs.boxes[0].text, "トラック2のファイルを読み込めません。\r\n" + path + "\r\n" +
+                                                       platform::FileErrorReason(error));
+        }
     }
-    paths[1] = paths[0];
-    fakes.dialogs.boxes.clear();
-    EXPECT_FALSE(program.MixDown().LoadData(paths));
-    ASSERT_EQ(fakes.dialogs.boxes.size(), 1u);
-    EXPECT_NE(fakes.dialogs.boxes[0].text.find("トラック4"), std::string::npos);
-    EXPECT_NE(fakes.dialogs.boxes[0].text.find("読み取れません"), std::string::npos);
 }
 
 TEST_F(TrackLoading, DataThatClaimsMoreThanTheFileHoldsIsCutToWhatItHolds)

@@ -3,7 +3,10 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <cerrno>
+
 #include "RecordFixture.h"
+#include "platform/files/FileErrors.h"
 #include "platform/mci/MciSystem.h"
 #include "platform/mci/VirtualAudio.h"
 #include "recorder/QualityTable.h"
@@ -73,7 +76,7 @@ TEST_F(RecordFiles, CancelOrAFileOutsideTheLimitChangesNothing)
         EXPECT_EQ(box.icon, MsgIcon::Critical);
         EXPECT_EQ(Contents(In(bad[k].first)), bad[k].second);
     }
-    EXPECT_NE(fakes.dialogs.boxes[3].text.find("読み込めません"), std::string::npos);
+    EXPECT_NE(fakes.dialogs.boxes[3].text.find(platform::FileErrorReason(ENOENT)), std::string::npos);
     EXPECT_EQ(main->recordPath, open);
     EXPECT_EQ(main->TrackFiles, before);
     EXPECT_EQ(Ui().cmbQuality->ListIndex(), 3);

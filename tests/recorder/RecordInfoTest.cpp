@@ -3,9 +3,12 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
+#include "platform/files/FileErrors.h"
 #include "recorder/RecordInfo.h"
 
 namespace {
@@ -97,14 +100,23 @@ TEST(RecordInfo, FilesOnDisk)
     EXPECT_TRUE(read.ok);
     EXPECT_EQ(read.record.quality, 5);
 
-    // A file that cannot be written or read: the message names it.
+    // A file that cannot be written or read: the message names it and tells why, in Japanese.
     const std::string missing = QDir(folder.path()).filePath("gone/song.snv").toStdString();
     EXPECT_FALSE(sonveld::WriteRecordFile(missing, {kTracks, 0}, &message));
-    EXPECT_NE(message.find(missing), std::string::npos);
-    const auto unread = sonveld::ReadRecordFile(missing);
-    EXPECT_FALSE(unread.ok);
-    EXPECT_NE(unread.message.find(missing), std::string::npos);
-    EXPECT_NE(unread.message.find("読み込めません"), std::string::npos);
+    EXPECT_EQ(message, "レコードファイルを保存できませんでした。\r\n" + platform::FileErrorText(missing, ENOENT));
+    const std::string fifo = QDir(folder.path()).filePath("pipe.snv").toStdString();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const std::pair<std::string, int> unreadable[] = {
+        {missing, ENOENT},
+        {folder.path().toStdString(), EISDIR},
+        {"/dev/zero", platform::kNotRegularFile},
+        {fifo, platform::kNotRegularFile},  // used to wait for ever for a writer
+    };
+    for (const auto& [file, error] : unreadable) {
+        const auto unread = sonveld::ReadRecordFile(file);
+        EXPECT_FALSE(unread.ok);
+        EXPECT_EQ(unread.message, "レコードファイルを開けませんでした。\r\n" + platform::FileErrorText(file, error));
+    }
 
     // A line longer than any path is no record's: refused without reading on to its end.
     const QString endless = QDir(folder.path()).filePath("long.snv");

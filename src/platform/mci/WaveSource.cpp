@@ -2,10 +2,10 @@
 
 #include <sndfile.h>
 #include <soxr.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 
+#include "platform/files/RegularFile.h"
 #include "platform/mci/MciErrors.h"
 
 namespace platform::mci {
@@ -29,11 +29,12 @@ bool Playable(const SF_INFO& info)
 
 uint32_t WaveSource::Open(const std::string& path, std::unique_ptr<WaveSource>* source)
 {
-    struct stat st {};
-    if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    int error = 0;
+    const int fd = path.empty() ? -1 : OpenRegularFile(path, &error);
+    if (fd < 0)
         return kMciFileNotFound;
     SF_INFO info {};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    SNDFILE* file = sf_open_fd(fd, SFM_READ, &info, SF_TRUE);
     if (!file)
         return kMciNotWave;
     if (!Playable(info)) {
