@@ -9,6 +9,7 @@
 
 #include "Program.h"
 #include "common/modCMSave.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/files/ReplaceFile.h"
 #include "platform/shell/Shell.h"
 #include "platform/toolkit/Application.h"
@@ -58,6 +59,7 @@ frmMixDown::Ui& frmMixDown::Controls()
 bool frmMixDown::LoadData(TrackFiles& FP)
 {
     mix = {};
+    trackPaths = FP;
     if (!LoadProcessingTracks(program_, FP, tracks))
         return false;
     mix = PlanMix(tracks);
@@ -265,7 +267,7 @@ void frmMixDown::cmdConv_Click()
                                               "Wave形式(*.wav)\0*.wav;*.WAV\0OggVorbis形式(*.ogg)\0*.ogg;*.OGG"s,
                                               std::filesystem::current_path(noFolder).string(),
                                               "ファイルを名前を付けて保存する");
-    if (!chosen.empty()) {
+    if (!chosen.empty() && MayReplaceWaveOf(chosen)) {
         MixTracks(tracks, faderValue, mix, [this](int32_t percent) { DrawProgress("ミキシング中...", percent); });
         DrawProgress("ミキシングが終了しました", 100);
         // The mix reaches the chosen name only whole: never an older temporary file in its place.
@@ -289,6 +291,28 @@ void frmMixDown::cmdConv_Click()
         return;
     ui_->cmdExit->setEnabled(true);
     ui_->cmdConv->setEnabled(true);
+}
+
+// The save dialog asked only about the chosen name: the wave file that an Ogg output goes through
+// is confirmed here, before anything is mixed or written, and named when it is one of the tracks.
+bool frmMixDown::MayReplaceWaveOf(const std::string& chosen)
+{
+    const std::string wave = WaveNameFor(chosen);
+    std::error_code unknown;
+    if (IsWaveName(chosen) || !std::filesystem::exists(wave, unknown))
+        return true;
+    std::string text = "Ogg Vorbis形式にするため、ミックスはいったん次のWAVEファイルに保存されます。\r\n" + wave +
+                       " は既に存在します。\r\n";
+    for (int i = 0; i < kTrackCount; ++i) {
+        if (platform::SameFile(trackPaths[i], wave)) {
+            const std::string track = "トラック" + std::to_string(i + 1);
+            text += "これは開いているレコードの" + track + "のファイルです。置き換えると、" + track +
+                    "の録音は失われます。\r\n";
+            break;
+        }
+    }
+    return program_.platform.dialogs->MessageBox(text + "置き換えますか？", platform::MsgButtons::YesNo,
+                                                 platform::MsgIcon::Exclamation, "") == platform::MsgResult::Yes;
 }
 
 void frmMixDown::cmdExit_Click() { Unload(); }

@@ -38,6 +38,7 @@ public:
     Ui& Controls();
 
     Tracks tracks;
+    TrackFiles trackPaths;  // of the open record, as loaded: a mix never replaces one unasked
     MixPlan mix;
     // 0: full level, knob at the top; 100: silent. Kept for the whole run.
     std::array<int32_t, kTrackCount> faderValue{};
@@ -56,6 +57,7 @@ private:
 
     void SetFaderFromY(int index, int y);
     void cmdConv_Click();
+    bool MayReplaceWaveOf(const std::string& chosen);
     void cmdExit_Click();
 
     Program& program_;

@@ -190,6 +190,59 @@ TEST_F(MixdownRun, AWaveNameGetsTheMixAndAnOggNameTheEncoder)
     EXPECT_TRUE(fakes.dialogs.boxes.empty());
 }
 
+// The wave file an Ogg output goes through replaces nothing unasked: No writes nothing, Yes
+// replaces it; over a track of the record (also reached through a link) the question names it.
+TEST_F(MixdownRun, AnOggNameAsksBeforeItsWaveFileReplacesAnother)
+{
+    const std::vector<uint8_t> old{1, 2, 3};
+    folder.Write("other.wav", old);
+    std::filesystem::create_symlink(folder.Path("track3.wav"), folder.Path("bounce.wav"));
+    const std::string head = "Ogg Vorbis形式にするため、ミックスはいったん次のWAVEファイルに保存されます。\r\n";
+    const struct {
+        std::string chosen;
+        std::string question;
+    } cases[] = {
+        {"track1.ogg", head + folder.Path("track1.wav") +
+                           " は既に存在します。\r\nこれは開いているレコードのトラック1のファイルです。置き換えると、"
+                           "トラック1の録音は失われます。\r\n置き換えますか？"},
+        {"bounce.OGG", head + folder.Path("bounce.wav") +
+                           " は既に存在します。\r\nこれは開いているレコードのトラック3のファイルです。置き換えると、"
+                           "トラック3の録音は失われます。\r\n置き換えますか？"},
+        {"other.ogg", head + folder.Path("other.wav") + " は既に存在します。\r\n置き換えますか？"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        const std::string wave = sonveld::WaveNameFor(folder.Path(c.chosen));
+        const auto before = ReadAll(wave);
+        fakes.dialogs.boxes.clear();
+        fakes.shell.started.clear();
+        fakes.dialogs.boxAnswers = {platform::MsgResult::No};
+        Click(folder.Path(c.chosen));
+        ASSERT_EQ(fakes.dialogs.boxes.size(), 1u);
+        EXPECT_EQ(fakes.dialogs.boxes[0].text, c.question);
+        EXPECT_EQ(fakes.dialogs.boxes[0].buttons, platform::MsgButtons::YesNo);
+        EXPECT_EQ(fakes.dialogs.boxes[0].icon, platform::MsgIcon::Exclamation);
+        EXPECT_EQ(fakes.dialogs.boxes[0].title, "");  // the program's title
+        EXPECT_EQ(ReadAll(wave), before);
+        EXPECT_FALSE(std::filesystem::exists(Temp()));
+        EXPECT_TRUE(fakes.shell.started.empty());
+
+        fakes.dialogs.boxAnswers = {platform::MsgResult::Yes};
+        Click(folder.Path(c.chosen));
+        EXPECT_EQ(fakes.dialogs.boxes.size(), 2u);
+        EXPECT_EQ(ReadAll(wave), window.mix.mixBuffer);
+        EXPECT_EQ(fakes.shell.started.size(), 1u);
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.Path("bounce.wav")));
+    EXPECT_EQ(ReadAll(folder.Path("track3.wav")), window.mix.mixBuffer);
+
+    // A wave name is asked about by the save dialog alone; an Ogg name with no wave file beside it too.
+    fakes.dialogs.boxes.clear();
+    Click(folder.Path("track2.wav"));
+    Click(folder.Path("new.ogg"));
+    EXPECT_TRUE(fakes.dialogs.boxes.empty());
+}
+
 TEST_F(MixdownRun, FailuresAreToldAndNothingStaleIsDelivered)
 {
     // The temporary file cannot be written: no move, no encoder, an older mix is not delivered.
