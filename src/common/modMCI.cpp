@@ -13,6 +13,35 @@ constexpr uint32_t kReplyLength = 255;
 
 std::string TrackAlias(int track) { return "f" + std::to_string(track); }
 
+std::string DoubledSeparators(const std::string& path)
+{
+    std::string doubled;
+    for (const char c : path) {
+        doubled += c;
+        if (c == '/')
+            doubled += c;
+    }
+    return doubled;
+}
+
+uint32_t MciDirectSend(platform::Mci& mci, const std::string& command)
+{
+    char reply[kReplyLength] = {};
+    return mci.SendString(command, reply, kReplyLength);
+}
+
+uint32_t MciMakeEmptyWave(platform::Mci& mci, const std::string& alias, const std::string& format,
+                          const std::string& path)
+{
+    MciDirectSend(mci, "open new type waveaudio alias " + alias);
+    MciDirectSend(mci, "SET " + alias + " TIME FORMAT MS " + format);
+    MciDirectSend(mci, "record " + alias);
+    MciDirectSend(mci, "stop " + alias);
+    const uint32_t saved = MciDirectSend(mci, "save " + alias + " \"" + DoubledSeparators(path) + "\"");
+    MciDirectSend(mci, "close " + alias);
+    return saved;
+}
+
 bool SendMciCommand(platform::Mci& mci, const std::string& command) { return mci.SendString(command, nullptr, 0) == 0; }
 
 bool MciOpenFile(platform::Mci& mci, const std::string& path, const std::string& alias)

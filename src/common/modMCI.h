@@ -13,6 +13,17 @@ namespace sonveld {
 // The alias of track i (0 to 3): "f0" to "f3".
 std::string TrackAlias(int track);
 
+// A path as the commands that make, record or save a track hold it: every separator doubled.
+std::string DoubledSeparators(const std::string& path);
+
+// Sends a command with a reply buffer of 255 characters and looks at nothing but its result.
+uint32_t MciDirectSend(platform::Mci& mci, const std::string& command);
+
+// Makes an empty wave file in the given format through a new device under the alias: open, set the
+// format, record, stop, save at path (doubled), close. The result of the save.
+uint32_t MciMakeEmptyWave(platform::Mci& mci, const std::string& alias, const std::string& format,
+                          const std::string& path);
+
 // Sends a command without a reply; true when the media control took it.
 bool SendMciCommand(platform::Mci& mci, const std::string& command);
 

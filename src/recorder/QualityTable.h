@@ -30,4 +30,22 @@ inline std::string MciFormatOf(int qualityIndex)
                                                                                      : std::string();
 }
 
+// The quality chosen last, kept in the settings store between runs.
+inline constexpr const char* kQualitySettingApp = "Sonveld";
+inline constexpr const char* kQualitySettingSection = "sound";
+inline constexpr const char* kQualitySettingKey = "quality";
+
+// The stored quality index, when it is one the quality list can show (-1 selects nothing); 0 otherwise.
+inline int QualitySettingIndex(const std::string& text)
+{
+    try {
+        size_t used = 0;
+        const int index = std::stoi(text, &used);
+        if (used == text.size() && index >= -1 && index < static_cast<int>(QualityTable.size()))
+            return index;
+    } catch (const std::exception&) {
+    }
+    return 0;
+}
+
 }  // namespace sonveld

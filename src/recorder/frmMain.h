@@ -1,11 +1,13 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "common/TrackFiles.h"
 #include "platform/toolkit/Form.h"
+#include "recorder/Transport.h"
 
 class QPushButton;
 class QTimer;
@@ -18,9 +20,10 @@ class PictureBox;
 namespace sonveld {
 
 class Program;
+struct PanelContents;
 
 // The recorder: the open record, the transport and the two panels over the skin.
-class frmMain : public platform::toolkit::Form {
+class frmMain : public platform::toolkit::Form, private Transport::View {
 public:
     explicit frmMain(Program& program);
     ~frmMain() override;
@@ -53,8 +56,8 @@ public:
     bool recordOpen = false;
     std::string recordPath;
     sonveld::TrackFiles TrackFiles;
-    std::array<bool, 3> TransportLamps{};  // PLAY, REC, STOP
-    float elapsedSeconds = 0;
+
+    sonveld::Transport& transport() { return *transport_; }
 
 private:
     void CreateControls(QWidget& window) override;
@@ -68,7 +71,7 @@ private:
     // Panels
     void RedrawMain();
     void DrawFileInfo();
-    void DrawLamp(int x, int y, const QString& caption, int lamp);
+    PanelContents Contents() const;
 
     // Handlers
     void cmdConfig_Click();
@@ -76,9 +79,10 @@ private:
     void Command1_Click();
     void Command2_Click();
     void cmbQuality_Click(bool byUser);
-    // Record files and the import: a failure, told in an error box.
+    // Record files: a failure, told in an error box.
     void ShowError(const std::string& message);
     void cmdImportWAV_Click(int index);
+    bool ProcessingMayStart();  // a record is open; told when not
     void cmdMix_Click();
     void cmdEffect_Click();
     void cmdPlay_Click();
@@ -86,26 +90,17 @@ private:
     void cmdStop_Click();
     void Timer1_Timer();
 
-    std::string SendMciString(const std::string& command);
-    uint32_t DirectSend(const std::string& command);
-    void SetTransportControls(bool running);
-    int ModeOf(int track) const;
-    double TimeOfDay() const;
-    void ReportRecordFailure(const std::string& task, const std::string& file, uint32_t error);
-    void ReportPlayFailure();
-    void KeepTake(int track);
+    // Transport::View
+    void TransportChanged() override;
+    void TimeChanged() override;
+    void ShowReport(const std::string& firstLine, const std::vector<std::string>& lines) override;
+
+    TransportInput RunInput() const;
+    TrackModes Modes() const;
 
     Program& program_;
     std::unique_ptr<Ui> ui_;
-
-    // Transport
-    std::array<long, kTrackCount> trackLengths{};
-    long playLength = 0;
-    float startSeconds = 0;
-    // Tracks whose length could be asked for in this play run; only they are asked for positions.
-    std::array<bool, kTrackCount> trackReadable_{};
-    uint32_t lastMciError_ = 0;
-    bool tickBusy_ = false;
+    std::unique_ptr<sonveld::Transport> transport_;
 };
 
 }  // namespace sonveld

@@ -127,7 +127,13 @@ TEST_F(NewRecord, TheDialogMakesTheRecordAndReportsIt)
 {
     const std::string other = OpenRecord("old", 5);
     const std::string otherText = Contents(other);
-    main->elapsedSeconds = 12.5f;
+    for (const std::string& track : main->TrackFiles)
+        mci.fileLengths[track] = 100000;
+    Ui().cmdPlay->click();  // a play of 12.5 s, whose time the new record leaves shown
+    fakes.clock.AdvanceSeconds(12.5);
+    QMetaObject::invokeMethod(Ui().Timer1, "timeout");
+    Ui().cmdStop->click();
+    mci.commands.clear();
     const std::string snv = In("新曲.snv");
     fakes.dialogs.fileAnswers = {snv};
     std::string report;
@@ -181,7 +187,7 @@ TEST_F(NewRecord, TheDialogMakesTheRecordAndReportsIt)
     EXPECT_EQ(main->recordPath, snv);
     EXPECT_EQ(Ui().cmbQuality->ListIndex(), 3);
     EXPECT_EQ(Modes(), (std::vector<int>{kModePlay, kModePlay, kModePlay, kModePlay}));
-    EXPECT_EQ(main->elapsedSeconds, 12.5f);
+    EXPECT_EQ(main->transport().state().elapsedSeconds, 12.5f);
     EXPECT_EQ(Contents(other), otherText);  // the record open before, byte for byte
 }
 

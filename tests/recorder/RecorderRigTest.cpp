@@ -81,7 +81,7 @@ TEST(RecorderRig, RecordWhilePlayingLinesTheTakeUpAndPlayEndsByItself)
     for (int waited = 0; waited < 8000 && ui.cmdStop->isEnabled(); waited += 50)
         QTest::qWait(50);
     EXPECT_FALSE(ui.cmdStop->isEnabled()) << "the play did not end by itself";
-    EXPECT_NEAR(main.elapsedSeconds, 3.5, 0.6);
+    EXPECT_NEAR(main.transport().state().elapsedSeconds, 3.5, 0.6);
     ASSERT_EQ(fakes.dialogs.boxes.size(), 2u);  // the import's question and its report, nothing else
     EXPECT_EQ(fakes.dialogs.boxes[1].icon, platform::MsgIcon::Information) << fakes.dialogs.boxes[1].text;
 }
