@@ -96,6 +96,48 @@ TEST_F(MciSystemTest, LengthAndPositionOfEachQualityAndAnImport)
     }
 }
 
+// A track sounds with its own channels, and a take of what is heard (a loopback) holds their mean.
+TEST_F(MciSystemTest, ATrackPlaysWithItsOwnChannelsAndATakeHoldsTheirMean)
+{
+    struct Case {
+        int rate;
+        std::vector<float> frame;  // one frame of the file, repeated
+        float left, right;
+    };
+    const Case cases[] = {
+        {44100, {0.25f}, 0.25f, 0.25f},
+        {44100, {0.5f, -0.25f}, 0.5f, -0.25f},
+        {22050, {0.5f, -0.25f}, 0.5f, -0.25f},  // resampled to the engine's rate
+        {44100, {0.1f, 0.2f, 0.3f, 0.4f}, 0.25f, 0.25f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.frame.size()) + " channels at " + std::to_string(c.rate));
+        VirtualAudio::Options options;
+        options.loopback = true;
+        Make(options);
+        std::vector<float> samples;
+        for (int k = 0; k < c.rate; ++k)
+            samples.insert(samples.end(), c.frame.begin(), c.frame.end());
+        WriteWave(Path("t.wav"), samples, c.rate, static_cast<int>(c.frame.size()), SF_FORMAT_FLOAT);
+        ASSERT_EQ(Send("open " + Quoted("t.wav") + " alias f0"), kMciOk);
+        ASSERT_EQ(Send("open new type waveaudio alias f1"), kMciOk);
+        ASSERT_EQ(Send("set f1 TIME FORMAT MS " + FormatOf(kQualities[3])), kMciOk);
+        ASSERT_EQ(Send("play f0"), kMciOk);
+        ASSERT_EQ(Send("record f1"), kMciOk);
+        audio->Advance(44100 / 2);
+        ASSERT_EQ(Send("stop f1"), kMciOk);
+        const StereoFrame heard = audio->Frames().at(44100 / 4);
+        EXPECT_NEAR(heard.left, c.left, 1e-4);
+        EXPECT_NEAR(heard.right, c.right, 1e-4);
+        ASSERT_EQ(Send("save f1 " + Quoted("take.wav")), kMciOk);
+        const std::vector<float> take = mci_test::ReadSamples(Path("take.wav"));
+        ASSERT_GT(take.size(), 44100u / 4);
+        EXPECT_NEAR(take[44100 / 4], (c.left + c.right) / 2, 1.0 / 32768);
+        EXPECT_EQ(Send("close f0"), kMciOk);
+        EXPECT_EQ(Send("close f1"), kMciOk);
+    }
+}
+
 TEST_F(MciSystemTest, ARecordingOfAKnownSignalIsSavedByteForByteInEachFormat)
 {
     for (const Quality& q : kQualities) {

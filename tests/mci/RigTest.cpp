@@ -1,5 +1,5 @@
-// The real engine on the test run's own PulseAudio server (a null sink whose monitor is the
-// default source), so that what is played is recorded again.
+// The real engine on the test run's own sound server, PulseAudio or PipeWire (a null sink whose
+// monitor is the default source), so that what is played is recorded again.
 #include <gtest/gtest.h>
 
 #include <sndfile.h>
@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <thread>
 
@@ -80,6 +81,35 @@ TEST(RigTest, TracksAtDifferentRatesStartOnTheSameFrame)
         EXPECT_NEAR(onsets[k], expected[k], 44) << "click " << k;
 }
 
+// A stretch at 0.5 comes back at 0.5 through the monitor, whatever the server mixes by itself.
+TEST(RigTest, WhatIsPlayedComesBackAtItsLevel)
+{
+    QTemporaryDir dir;
+    MciSystem mci(CreatePulseAudioDevice());
+    std::vector<float> file(44100);
+    std::fill(file.begin() + 8820, file.begin() + 17640, 0.5f);
+    const std::string path = Folder(dir) + "/level.wav";
+    mci_test::WriteWave(path, file, 44100, 1, SF_FORMAT_PCM_16);
+    ASSERT_EQ(mci.SendString("open \"" + path + "\" alias f0", nullptr, 0), kMciOk);
+    ASSERT_EQ(mci.SendString("open new type waveaudio alias f1", nullptr, 0), kMciOk);
+    ASSERT_EQ(mci.SendString("set f1 TIME FORMAT MS BITSPERSAMPLE 16 CHANNELS 1 SAMPLESPERSEC 44100 BYTESPERSEC 88200", nullptr, 0), kMciOk);
+    ASSERT_EQ(mci.SendString("play f0", nullptr, 0), kMciOk) << "no sound server answers";
+    ASSERT_EQ(mci.SendString("record f1", nullptr, 0), kMciOk);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    for (const char* command : {"stop f0", "stop f1"})
+        mci.SendString(command, nullptr, 0);
+    ASSERT_EQ(mci.SendString("save f1 \"" + Folder(dir) + "/take.wav\"", nullptr, 0), kMciOk);
+    const std::vector<float> take = mci_test::ReadSamples(Folder(dir) + "/take.wav");
+    ASSERT_GE(take.size(), 17640u);
+    double sum = 0;
+    for (size_t k = 11025; k < 15435; ++k)
+        sum += take[k];
+    const double level = sum / (15435 - 11025);
+    std::printf("0.5 came back at %.4f\n", level);
+    ASSERT_GT(level, 0);
+    EXPECT_NEAR(20 * std::log10(level / 0.5), 0, 0.5);
+}
+
 TEST(RigTest, WithoutAServerANewTakeIsStillSavedAndSoundGivesNoDevice)
 {
     QTemporaryDir dir;
@@ -97,12 +127,14 @@ TEST(RigTest, WithoutAServerANewTakeIsStillSavedAndSoundGivesNoDevice)
     EXPECT_EQ(mci.SendString("play f1 from 0", nullptr, 0), kMciNoDevice);
 }
 
-// A server of the test's own, stopped in the middle of a recording.
+// A server of the test's own, of the kind the run tests, stopped in the middle of a recording.
 TEST(RigTest, WhenTheServerGoesAwayTheTakeIsKept)
 {
     QTemporaryDir dir;
     const std::string runtime = Folder(dir) + "/pulse";
-    const std::string rig = std::string("bash ") + SONVELD_SOURCE_DIR "/scripts/pulse-rig ";
+    // The rig script of the test run (scripts/test names it), the PulseAudio one by default.
+    const char* script = std::getenv("SONVELD_RIG");
+    const std::string rig = "bash " + std::string(script ? script : SONVELD_SOURCE_DIR "/scripts/pulse-rig") + " ";
     ASSERT_EQ(std::system((rig + "start " + runtime + " >/dev/null 2>&1").c_str()), 0) << "cannot start a server";
     MciSystem mci(CreatePulseAudioDevice("unix:" + runtime + "/pulse/native"));
     mci_test::WriteWave(Folder(dir) + "/t.wav", std::vector<float>(44100 * 5, 0.5f), 44100, 1, SF_FORMAT_PCM_16);

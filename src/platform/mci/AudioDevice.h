@@ -6,6 +6,15 @@ namespace platform::mci {
 
 class AudioEngine;
 
+// The engine's streams are stereo both ways, the layout of a desktop's sink: a mono track sounds
+// on both sides, a stereo one with its own two channels, and neither server mixes channels on the
+// way to the sink or back from its monitor, so what is played at a level comes back at it.
+struct StereoFrame {
+    float left = 0;
+    float right = 0;
+};
+static_assert(sizeof(StereoFrame) == 2 * sizeof(float), "servers and resamplers take it as interleaved float");
+
 // The sound server, or a stand-in for tests: runs the engine's real-time side (AudioEngine's
 // Render and Capture) on its own clock and tells it how that clock relates output to input.
 class AudioDevice {
@@ -35,6 +44,8 @@ public:
     virtual int64_t JoinWindow() const = 0;
     // Whether Render and Capture may be running on another thread at this moment.
     virtual bool Concurrent() const = 0;
+    // How often the server has reported that the output ran dry, since the device was made.
+    virtual int64_t Underflows() const = 0;
 };
 
 }  // namespace platform::mci

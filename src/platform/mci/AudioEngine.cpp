@@ -27,7 +27,7 @@ constexpr int64_t kPrerollFrames = 1 << 15;
 struct PlaySlot {
     enum State { kFree, kPlaying, kStopping };
     std::atomic<int> state{kFree};
-    SpscRing<float> ring{kPlayRingFrames};
+    SpscRing<StereoFrame> ring{kPlayRingFrames};
     int64_t startFrame = 0;                // set before kPlaying
     std::atomic<bool> sourceDone{false};   // the feeder has written its last frame
     std::atomic<bool> finished{false};     // the real-time side has played it all
@@ -361,9 +361,9 @@ void AudioEngine::Deliver(int64_t index, const float* frames, size_t count)
     }
 }
 
-void AudioEngine::Render(float* out, size_t frames) noexcept
+void AudioEngine::Render(StereoFrame* out, size_t frames) noexcept
 {
-    std::fill(out, out + frames, 0.0f);
+    std::fill(out, out + frames, StereoFrame{});
     const int64_t now = rendered_.load(std::memory_order_relaxed);
     for (auto& owned : slots_) {
         PlaySlot& slot = *owned;
@@ -385,11 +385,13 @@ void AudioEngine::Render(float* out, size_t frames) noexcept
         slot.begun = true;
         if (slot.owed > 0)
             slot.owed -= static_cast<int64_t>(slot.ring.Discard(static_cast<size_t>(slot.owed)));
-        float* dst = out + begin;
+        StereoFrame* dst = out + begin;
         const size_t want = frames - static_cast<size_t>(begin);
-        const size_t got = slot.ring.Read(want, [&dst](const float* src, size_t n) {
-            for (size_t i = 0; i < n; ++i)
-                dst[i] += src[i];
+        const size_t got = slot.ring.Read(want, [&dst](const StereoFrame* src, size_t n) {
+            for (size_t i = 0; i < n; ++i) {
+                dst[i].left += src[i].left;
+                dst[i].right += src[i].right;
+            }
             dst += n;
         });
         if (got < want) {
@@ -404,15 +406,16 @@ void AudioEngine::Render(float* out, size_t frames) noexcept
     rendered_.store(now + static_cast<int64_t>(frames), std::memory_order_release);
 }
 
-void AudioEngine::Capture(const float* in, size_t frames) noexcept
+void AudioEngine::Capture(const StereoFrame* in, size_t frames) noexcept
 {
-    static constexpr float kSilence[256] = {};
     int64_t index = captured_.load(std::memory_order_relaxed);
     while (frames > 0) {
-        const size_t n = std::min(frames, in ? kInputRingFrames / 4 : sizeof kSilence / sizeof kSilence[0]);
+        const size_t n = std::min(frames, mono_.size());
+        for (size_t i = 0; i < n; ++i)
+            mono_[i] = in ? (in[i].left + in[i].right) * 0.5f : 0.0f;
         // A full ring drops the block; its frames count on, so what follows stays in time.
         if (input_.WriteSpace() >= n && inputBlocks_.WriteSpace() >= 1) {
-            input_.Write(in ? in : kSilence, n);
+            input_.Write(mono_.data(), n);
             const InputBlock block{index, n};
             inputBlocks_.Write(&block, 1);
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -90,9 +91,10 @@ public:
     void Service();
 
     // Real-time side, called by the device.
-    void Render(float* out, size_t frames) noexcept;
-    // in == nullptr: frames of silence (a gap the server reported).
-    void Capture(const float* in, size_t frames) noexcept;
+    void Render(StereoFrame* out, size_t frames) noexcept;
+    // Both channels go into the takes as one, their mean. in == nullptr: frames of silence (a gap
+    // the server reported).
+    void Capture(const StereoFrame* in, size_t frames) noexcept;
     // The server went away; any thread.
     void DeviceLost() noexcept { lost_.store(true, std::memory_order_release); }
 
@@ -119,12 +121,13 @@ private:
     std::mutex mutex_;  // control side and Service; never the real-time side
     std::vector<Player*> players_;
     std::vector<Take*> takes_;
-    std::vector<float> scratch_;
+    std::vector<StereoFrame> scratch_;
     int64_t batchFrame_ = -1;
     int64_t inputRead_ = 0;
 
     std::vector<std::unique_ptr<PlaySlot>> slots_;
     SpscRing<float> input_;
+    std::array<float, 256> mono_ {};  // the real-time side's
     SpscRing<InputBlock> inputBlocks_;
     std::atomic<int64_t> rendered_{0};  // output frames rendered
     std::atomic<int64_t> captured_{0};  // input frames captured

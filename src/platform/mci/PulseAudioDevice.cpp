@@ -7,6 +7,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
+#include <numeric>
 #include <string>
 #include <thread>
 
@@ -46,6 +47,7 @@ public:
     int64_t StartMargin() const override { return margin_; }
     int64_t JoinWindow() const override { return rate_ / 2; }
     bool Concurrent() const override { return Running(); }
+    int64_t Underflows() const override { return underflows_.load(std::memory_order_relaxed); }
 
 private:
     bool Connect();
@@ -60,6 +62,8 @@ private:
     static void OnRead(pa_stream* stream, size_t bytes, void* self);
     static void OnServerInfo(pa_context* context, const pa_server_info* info, void* self);
     static void OnSuccess(pa_stream* stream, int success, void* self);
+    static void OnUnderflow(pa_stream* stream, void* self);
+    int64_t Cycle(const pa_timing_info& play, const pa_timing_info* rec);
 
     const std::string server_;
     pa_threaded_mainloop* loop_ = nullptr;
@@ -70,6 +74,8 @@ private:
     int rate_ = 44100;
     int64_t margin_ = 0;
     std::atomic<bool> running_{false};
+    std::atomic<int64_t> underflows_{0};
+    uint64_t indexStep_ = 0;  // bytes; the largest step every index reported so far is a multiple of
 
     std::thread worker_;
     std::mutex workerMutex_;
@@ -103,19 +109,19 @@ void PulseAudioDevice::Lost()
 void PulseAudioDevice::OnWrite(pa_stream* stream, size_t bytes, void* self)
 {
     auto* d = static_cast<PulseAudioDevice*>(self);
-    while (bytes >= sizeof(float)) {
+    while (bytes >= sizeof(StereoFrame)) {
         void* data = nullptr;
         size_t size = bytes;
         if (pa_stream_begin_write(stream, &data, &size) < 0 || !data)
             return;
-        const size_t frames = std::min(size, bytes) / sizeof(float);
+        const size_t frames = std::min(size, bytes) / sizeof(StereoFrame);
         if (frames == 0) {
             pa_stream_cancel_write(stream);
             return;
         }
-        d->engine_->Render(static_cast<float*>(data), frames);
-        pa_stream_write(stream, data, frames * sizeof(float), nullptr, 0, PA_SEEK_RELATIVE);
-        bytes -= frames * sizeof(float);
+        d->engine_->Render(static_cast<StereoFrame*>(data), frames);
+        pa_stream_write(stream, data, frames * sizeof(StereoFrame), nullptr, 0, PA_SEEK_RELATIVE);
+        bytes -= frames * sizeof(StereoFrame);
     }
 }
 
@@ -128,7 +134,7 @@ void PulseAudioDevice::OnRead(pa_stream* stream, size_t, void* self)
         if (pa_stream_peek(stream, &data, &size) < 0 || size == 0)
             return;
         // No data with a size: a hole the server reports, taken as silence to keep the count.
-        d->engine_->Capture(static_cast<const float*>(data), size / sizeof(float));
+        d->engine_->Capture(static_cast<const StereoFrame*>(data), size / sizeof(StereoFrame));
         pa_stream_drop(stream);
     }
 }
@@ -144,6 +150,11 @@ void PulseAudioDevice::OnServerInfo(pa_context*, const pa_server_info* info, voi
 void PulseAudioDevice::OnSuccess(pa_stream*, int, void* self)
 {
     pa_threaded_mainloop_signal(static_cast<PulseAudioDevice*>(self)->loop_, 0);
+}
+
+void PulseAudioDevice::OnUnderflow(pa_stream*, void* self)
+{
+    static_cast<PulseAudioDevice*>(self)->underflows_.fetch_add(1, std::memory_order_relaxed);
 }
 
 bool PulseAudioDevice::WaitFor(pa_operation* operation)
@@ -180,8 +191,10 @@ bool PulseAudioDevice::Connect()
 // Called with the main loop locked.
 pa_stream* PulseAudioDevice::OpenStream(bool playback)
 {
-    const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, static_cast<uint32_t>(rate_), 1};
-    pa_stream* stream = pa_stream_new(context_, playback ? "Sonveld playback" : "Sonveld recording", &spec, nullptr);
+    const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, static_cast<uint32_t>(rate_), 2};
+    pa_channel_map stereo;
+    pa_channel_map_init_stereo(&stereo);
+    pa_stream* stream = pa_stream_new(context_, playback ? "Sonveld playback" : "Sonveld recording", &spec, &stereo);
     if (!stream)
         return nullptr;
     pa_stream_set_state_callback(stream, OnStreamState, this);
@@ -198,6 +211,7 @@ pa_stream* PulseAudioDevice::OpenStream(bool playback)
     int result;
     if (playback) {
         pa_stream_set_write_callback(stream, OnWrite, this);
+        pa_stream_set_underflow_callback(stream, OnUnderflow, this);
         result = pa_stream_connect_playback(stream, nullptr, &attr, flags, nullptr, nullptr);
     } else {
         pa_stream_set_read_callback(stream, OnRead, this);
@@ -224,6 +238,7 @@ bool PulseAudioDevice::Start(AudioEngine& engine, bool capture)
     if (!Running()) {
         Stop();
         engine_ = &engine;
+        indexStep_ = 0;
         loop_ = pa_threaded_mainloop_new();
         if (!loop_ || pa_threaded_mainloop_start(loop_) < 0) {
             Stop();
@@ -236,7 +251,7 @@ bool PulseAudioDevice::Start(AudioEngine& engine, bool capture)
             if (playback_) {
                 const pa_buffer_attr* attr = pa_stream_get_buffer_attr(playback_);
                 // Starts are placed one request of the server's ahead of what is rendered.
-                margin_ = attr ? attr->minreq / sizeof(float) : rate_ / 100;
+                margin_ = attr ? attr->minreq / sizeof(StereoFrame) : rate_ / 100;
                 running_.store(true, std::memory_order_release);
             }
         }
@@ -286,6 +301,7 @@ void PulseAudioDevice::Stop()
             pa_stream_set_state_callback(*stream, nullptr, nullptr);
             pa_stream_set_write_callback(*stream, nullptr, nullptr);
             pa_stream_set_read_callback(*stream, nullptr, nullptr);
+            pa_stream_set_underflow_callback(*stream, nullptr, nullptr);
             pa_stream_disconnect(*stream);
             pa_stream_unref(*stream);
             *stream = nullptr;
@@ -303,6 +319,21 @@ void PulseAudioDevice::Stop()
     }
 }
 
+// Called with the main loop locked. A server that reports no latency for the sink it plays to
+// (pipewire-pulse) moves its streams a cycle at a time: at the start of each cycle the sink takes a
+// cycle's frames, heard over that cycle, and the monitor hands on the frames heard in the cycle
+// before. That cycle is then the latency its reports leave out; its length is the step that every
+// index it reports is a multiple of. A server that reports its sink's latency has counted it there.
+int64_t PulseAudioDevice::Cycle(const pa_timing_info& play, const pa_timing_info* rec)
+{
+    for (const int64_t index : {play.read_index, rec ? rec->write_index : 0})
+        if (index > 0)
+            indexStep_ = std::gcd(indexStep_, static_cast<uint64_t>(index));
+    if (play.sink_usec > 0)
+        return 0;
+    return static_cast<int64_t>(indexStep_ / sizeof(StereoFrame));
+}
+
 int64_t PulseAudioDevice::OutputLatency()
 {
     if (!Running())
@@ -310,10 +341,11 @@ int64_t PulseAudioDevice::OutputLatency()
     MainloopLock lock(loop_);
     pa_usec_t usec = 0;
     int negative = 0;
-    if (pa_stream_get_latency(playback_, &usec, &negative) < 0)
+    const pa_timing_info* play = pa_stream_get_timing_info(playback_);
+    if (!play || pa_stream_get_latency(playback_, &usec, &negative) < 0)
         return 0;
     const int64_t frames = static_cast<int64_t>(usec) * rate_ / 1000000;
-    return negative ? -frames : frames;
+    return (negative ? -frames : frames) + Cycle(*play, nullptr);
 }
 
 // From the server's fresh timing reports of both streams at one moment: the input frame being
@@ -339,7 +371,7 @@ bool PulseAudioDevice::CaptureOffset(int64_t* frames)
                            static_cast<double>(play->playing ? pa_timeval_age(&play->timestamp) : 0);
     const double capturedUs = bytesUs(rec->write_index) + static_cast<double>(rec->source_usec) -
                               static_cast<double>(rec->sink_usec) + static_cast<double>(pa_timeval_age(&rec->timestamp));
-    *frames = std::llround((capturedUs - heardUs) * rate_ / 1e6);
+    *frames = std::llround((capturedUs - heardUs) * rate_ / 1e6) + Cycle(*play, rec);
     // Settled once the output is being played and both streams have moved.
     return play->playing && play->read_index > 0 && rec->write_index > 0;
 }

@@ -39,6 +39,13 @@ void VirtualAudio::SetServerPresent(bool present)
     }
 }
 
+std::vector<float> VirtualAudio::Output() const
+{
+    std::vector<float> left(output_.size());
+    std::transform(output_.begin(), output_.end(), left.begin(), [](const StereoFrame& f) { return f.left; });
+    return left;
+}
+
 void VirtualAudio::Advance(int64_t frames)
 {
     while (frames > 0 && engine_) {
@@ -49,13 +56,16 @@ void VirtualAudio::Advance(int64_t frames)
         engine_->Render(output_.data() + at, n);
         if (capturing_) {
             // Input frame k is captured while output frame k - offset is heard.
-            const std::vector<float>& source = options_.loopback ? output_ : input_;
-            block_.assign(n, 0.0f);
+            block_.assign(n, StereoFrame{});
             const int64_t offset = Offset();
             for (size_t i = 0; i < n; ++i) {
                 const int64_t heard = captured_ + static_cast<int64_t>(i) - offset;
-                if (heard >= 0 && heard < static_cast<int64_t>(source.size()))
-                    block_[i] = source[static_cast<size_t>(heard)];
+                if (heard < 0)
+                    continue;
+                if (options_.loopback && heard < static_cast<int64_t>(output_.size()))
+                    block_[i] = output_[static_cast<size_t>(heard)];
+                else if (!options_.loopback && heard < static_cast<int64_t>(input_.size()))
+                    block_[i].left = block_[i].right = input_[static_cast<size_t>(heard)];
             }
             engine_->Capture(block_.data(), n);
             captured_ += static_cast<int64_t>(n);

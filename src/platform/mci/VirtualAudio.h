@@ -32,10 +32,13 @@ public:
 
     // Runs the clock on by frames (in cycles of the period), serving the engine between cycles.
     void Advance(int64_t frames);
-    // The input captured while output frame x is heard is input[x]; silence past its end.
+    // The input captured while output frame x is heard is input[x] on both channels; silence past
+    // its end.
     void SetInput(std::vector<float> input) { input_ = std::move(input); }
     // Every output frame rendered since the device started, at its output index.
-    const std::vector<float>& Output() const { return output_; }
+    const std::vector<StereoFrame>& Frames() const { return output_; }
+    // The left channel of those frames.
+    std::vector<float> Output() const;
     // Whether a server answers: false makes Start fail and, while running, loses the server.
     void SetServerPresent(bool present);
     int Starts() const { return starts_; }
@@ -55,6 +58,7 @@ public:
     int64_t StartMargin() const override { return 0; }
     int64_t JoinWindow() const override { return 0; }
     bool Concurrent() const override { return false; }
+    int64_t Underflows() const override { return 0; }
 
 private:
     int64_t Offset() const { return options_.outputLatency + options_.inputLatency - captureStart_; }
@@ -67,8 +71,8 @@ private:
     int64_t captured_ = 0;
     int64_t captureStart_ = 0;  // output frames rendered when the input started
     std::vector<float> input_;
-    std::vector<float> output_;
-    std::vector<float> block_;
+    std::vector<StereoFrame> output_;
+    std::vector<StereoFrame> block_;
 };
 
 }  // namespace platform::mci

@@ -47,7 +47,7 @@ uint32_t WaveSource::Open(const std::string& path, std::unique_ptr<WaveSource>* 
     s->rate_ = info.samplerate;
     s->channels_ = info.channels;
     s->interleaved_.resize(kChunk * static_cast<size_t>(info.channels));
-    s->mono_.resize(kChunk);
+    s->stereo_.resize(kChunk);
     *source = std::move(s);
     return kMciOk;
 }
@@ -65,7 +65,7 @@ bool WaveSource::Start(int outputRate, int64_t fileFrame)
     fileFrame = std::clamp<int64_t>(fileFrame, 0, frames_);
     if (sf_seek(file_, fileFrame, SEEK_SET) < 0)
         return false;
-    monoPos_ = monoLen_ = 0;
+    stereoPos_ = stereoLen_ = 0;
     fileEnded_ = false;
     if (outputRate == rate_) {
         if (resampler_)
@@ -81,54 +81,61 @@ bool WaveSource::Start(int outputRate, int64_t fileFrame)
         soxr_delete(resampler_);
     soxr_error_t error = nullptr;
     const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
-    resampler_ = soxr_create(rate_, outputRate, 1, &error, nullptr, &quality, nullptr);
+    resampler_ = soxr_create(rate_, outputRate, 2, &error, nullptr, &quality, nullptr);
     resamplerRate_ = outputRate;
     return !error && resampler_;
 }
 
-size_t WaveSource::ReadMono(size_t count)
+size_t WaveSource::ReadStereo(size_t count)
 {
     const sf_count_t n = sf_readf_float(file_, interleaved_.data(), static_cast<sf_count_t>(std::min(count, kChunk)));
     const size_t got = n > 0 ? static_cast<size_t>(n) : 0;
     for (size_t i = 0; i < got; ++i) {
-        float sum = 0;
-        for (int c = 0; c < channels_; ++c)
-            sum += interleaved_[i * channels_ + c];
-        mono_[i] = sum / channels_;
+        const float* frame = &interleaved_[i * static_cast<size_t>(channels_)];
+        if (channels_ == 2) {
+            stereo_[i] = {frame[0], frame[1]};
+        } else {
+            float sum = 0;
+            for (int c = 0; c < channels_; ++c)
+                sum += frame[c];
+            stereo_[i].left = stereo_[i].right = sum / static_cast<float>(channels_);
+        }
     }
     return got;
 }
 
-size_t WaveSource::Read(float* out, size_t count)
+size_t WaveSource::Read(StereoFrame* out, size_t count)
 {
     size_t produced = 0;
     if (!resampler_) {
         while (produced < count) {
-            const size_t got = ReadMono(count - produced);
+            const size_t got = ReadStereo(count - produced);
             if (got == 0)
                 break;
-            std::copy(mono_.begin(), mono_.begin() + got, out + produced);
+            std::copy(stereo_.begin(), stereo_.begin() + static_cast<std::ptrdiff_t>(got), out + produced);
             produced += got;
         }
         return produced;
     }
+    // The resampler works on interleaved float, two channels.
     while (produced < count) {
-        if (monoPos_ == monoLen_ && !fileEnded_) {
-            monoLen_ = ReadMono(kChunk);
-            monoPos_ = 0;
-            fileEnded_ = monoLen_ == 0;
+        if (stereoPos_ == stereoLen_ && !fileEnded_) {
+            stereoLen_ = ReadStereo(kChunk);
+            stereoPos_ = 0;
+            fileEnded_ = stereoLen_ == 0;
         }
         size_t used = 0, made = 0;
-        if (monoPos_ < monoLen_) {
-            soxr_process(resampler_, mono_.data() + monoPos_, monoLen_ - monoPos_, &used, out + produced,
-                         count - produced, &made);
+        float* dst = &out[produced].left;
+        if (stereoPos_ < stereoLen_) {
+            soxr_process(resampler_, &stereo_[stereoPos_].left, stereoLen_ - stereoPos_, &used, dst, count - produced,
+                         &made);
         } else {
             // End of the file: let the resampler give what it still holds.
-            soxr_process(resampler_, nullptr, 0, nullptr, out + produced, count - produced, &made);
+            soxr_process(resampler_, nullptr, 0, nullptr, dst, count - produced, &made);
             if (made == 0)
                 break;
         }
-        monoPos_ += used;
+        stereoPos_ += used;
         produced += made;
     }
     return produced;

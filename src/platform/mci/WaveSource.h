@@ -5,13 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/mci/AudioDevice.h"
+
 typedef struct sf_private_tag SNDFILE;
 typedef struct soxr* soxr_t;
 
 namespace platform::mci {
 
-// A wave file being played: any PCM or float wave that libsndfile reads, given as mono float
-// frames at the rate the engine runs at (resampled with libsoxr when the file's rate differs).
+// A wave file being played: any PCM or float wave that libsndfile reads, given as stereo float
+// frames at the rate the engine runs at (resampled with libsoxr when the file's rate differs). A
+// mono file sounds on both sides, a stereo one left on the left and right on the right; a file of
+// more channels sounds as their mean on both sides.
 class WaveSource {
 public:
     // kMciOk with *source set, kMciFileNotFound or kMciNotWave.
@@ -26,11 +30,11 @@ public:
     // Makes Read give frames at outputRate, from the file's frame fileFrame on.
     bool Start(int outputRate, int64_t fileFrame);
     // Up to count frames; fewer only at the end of the file.
-    size_t Read(float* out, size_t count);
+    size_t Read(StereoFrame* out, size_t count);
 
 private:
     WaveSource() = default;
-    size_t ReadMono(size_t count);
+    size_t ReadStereo(size_t count);
 
     SNDFILE* file_ = nullptr;
     soxr_t resampler_ = nullptr;
@@ -39,8 +43,8 @@ private:
     int rate_ = 0;
     int channels_ = 1;
     std::vector<float> interleaved_;
-    std::vector<float> mono_;
-    size_t monoPos_ = 0, monoLen_ = 0;
+    std::vector<StereoFrame> stereo_;
+    size_t stereoPos_ = 0, stereoLen_ = 0;
     bool fileEnded_ = false;
 };
 
