@@ -22,12 +22,12 @@ void ImportTrack(platform::Dialogs& dialogs, bool recordOpen, int index, const s
     if (source.empty())
         return;
     // The track's file is replaced only by a whole copy; choosing the track's own file leaves it as it is.
-    if (platform::CopyFileReplacing(source, trackFile, nullptr))
+    std::string error;  // the file that failed, source or track, and why
+    if (platform::CopyFileReplacing(source, trackFile, &error))
         dialogs.MessageBox("Track " + track + "に\r\n" + source + "\r\nのデータをインポートしました。",
                            platform::MsgButtons::OK, platform::MsgIcon::Information, "");
     else
-        dialogs.MessageBox("Track " + track + "にインポートできませんでした。録音データは元のままです。\r\nインポート元: " +
-                               source + "\r\nトラックのファイル: " + trackFile,
+        dialogs.MessageBox("Track " + track + "にインポートできませんでした。録音データは元のままです。\r\n" + error,
                            platform::MsgButtons::OK, platform::MsgIcon::Critical, "");
 }
 

@@ -1,6 +1,11 @@
+#include <QDir>
 #include <QPushButton>
 
+#include <cerrno>
+#include <sys/stat.h>
+
 #include "RecordFixture.h"
+#include "platform/files/FileErrors.h"
 
 namespace {
 
@@ -83,27 +88,38 @@ TEST_F(TrackImport, TheTracksOwnFileStaysAsItIs)
     EXPECT_EQ(fakes.dialogs.boxes[1].icon, MsgIcon::Information);
 }
 
-TEST_F(TrackImport, AFailedCopyKeepsTheOldTakeAndNamesTheFiles)
+// A copy that fails keeps the old take and says which file failed and why: a source that is missing
+// or is no regular file (a pipe used to hold the program for ever), then a track whose folder is gone.
+TEST_F(TrackImport, AFailedCopyKeepsTheOldTakeAndNamesTheFileAndTheReason)
 {
     OpenRecord("song", 0);
     const std::string track = main->TrackFiles[0];
-    // A source that cannot be read, then a track whose folder is gone.
-    fakes.dialogs.fileAnswers = {In("missing.wav")};
-    Ui().cmdImportWAV[0]->click();
-    EXPECT_EQ(Contents(track), "take 0");
+    ASSERT_EQ(mkfifo(In("pipe.wav").c_str(), 0644), 0);
+    QDir().mkpath(QString::fromStdString(In("folder.wav")));
+    const std::pair<std::string, int> sources[] = {
+        {In("missing.wav"), ENOENT},
+        {In("folder.wav"), EISDIR},
+        {"/dev/zero", platform::kNotRegularFile},
+        {In("pipe.wav"), platform::kNotRegularFile},
+    };
+    const std::string head = "Track 1にインポートできませんでした。録音データは元のままです。\r\n";
+    for (const auto& [source, error] : sources) {
+        fakes.dialogs.boxes.clear();
+        fakes.dialogs.fileAnswers = {source};
+        Ui().cmdImportWAV[0]->click();
+        ASSERT_EQ(fakes.dialogs.boxes.size(), 2u) << source;
+        EXPECT_EQ(fakes.dialogs.boxes[1].text, head + platform::FileErrorText(source, error));
+        EXPECT_EQ(fakes.dialogs.boxes[1].icon, MsgIcon::Critical);
+        EXPECT_EQ(Contents(track), "take 0");
+    }
+
     WriteFile(In("new.wav"), "new");
     main->TrackFiles[0] = In("gone/song0.wav");
+    fakes.dialogs.boxes.clear();
     fakes.dialogs.fileAnswers = {In("new.wav")};
     Ui().cmdImportWAV[0]->click();
-
-    ASSERT_EQ(fakes.dialogs.boxes.size(), 4u);
-    for (size_t k : {1u, 3u}) {
-        const auto& box = fakes.dialogs.boxes[k];
-        EXPECT_EQ(box.icon, MsgIcon::Critical);
-        EXPECT_EQ(box.text.rfind("Track 1にインポートできませんでした。", 0), 0u) << box.text;
-    }
-    EXPECT_NE(fakes.dialogs.boxes[1].text.find(In("missing.wav")), std::string::npos);
-    EXPECT_NE(fakes.dialogs.boxes[3].text.find(In("gone/song0.wav")), std::string::npos);
+    ASSERT_EQ(fakes.dialogs.boxes.size(), 2u);
+    EXPECT_EQ(fakes.dialogs.boxes[1].text, head + platform::FileErrorText(In("gone/song0.wav"), ENOENT));
     EXPECT_EQ(Contents(In("new.wav")), "new");
 }
 
