@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <ctime>
+#include <limits>
+#include <string_view>
 
 namespace sonveld {
 
@@ -39,6 +41,31 @@ std::string Trimmed(const std::string& text)
     while (last > first && IsBlank(text[last - 1]))
         --last;
     return text.substr(first, last - first);
+}
+
+// Whether a number in from_chars' form ([-]digits[.digits][e[-]digits]) is below 1 in size.
+bool BelowOne(std::string_view number)
+{
+    if (!number.empty() && number.front() == '-')
+        number.remove_prefix(1);
+    const std::string_view mantissa = number.substr(0, number.find_first_of("eE"));
+    const size_t first = mantissa.find_first_of("123456789");
+    if (first == std::string_view::npos)
+        return true;
+    const size_t point = std::min(mantissa.find('.'), mantissa.size());
+    // The power of ten of the first significant digit, then the exponent's share.
+    long long power = first < point ? static_cast<long long>(point - first - 1) : -static_cast<long long>(first - point);
+    if (mantissa.size() < number.size()) {
+        std::string_view exponent = number.substr(mantissa.size() + 1);
+        const bool negative = !exponent.empty() && exponent.front() == '-';
+        if (!exponent.empty() && (exponent.front() == '-' || exponent.front() == '+'))
+            exponent.remove_prefix(1);
+        int value = 0;
+        if (std::from_chars(exponent.data(), exponent.data() + exponent.size(), value).ec != std::errc())
+            value = std::numeric_limits<int>::max();  // far beyond any power of a float
+        power += negative ? -value : value;
+    }
+    return power < 0;
 }
 
 }  // namespace
@@ -137,7 +164,12 @@ std::optional<float> OfferedVersion(const std::string& reply)
     float value = 0;
     const char* end = number.data() + number.size();
     const auto [stop, error] = std::from_chars(number.data(), end, value);
-    if (number.empty() || error != std::errc() || stop != end || !std::isfinite(value))
+    if (number.empty() || stop != end)
+        return std::nullopt;
+    // Out of range is also what a number too small for single precision gives: its nearest is 0.
+    if (error == std::errc::result_out_of_range && BelowOne(number))
+        return 0.0f;
+    if (error != std::errc() || !std::isfinite(value))
         return std::nullopt;
     return value;
 }

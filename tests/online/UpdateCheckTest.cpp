@@ -120,6 +120,32 @@ TEST(VersionReply, GivesTheOfferedNumberOrAFailure)
         EXPECT_EQ(OfferedVersion(c.reply), c.offered) << "'" << c.reply << "'";
 }
 
+// Each plain decimal number is taken as its nearest single-precision value: one too small for
+// single precision is 0 (no newer version), only one too large is no version.
+TEST(VersionReply, APlainDecimalNumberTakesItsNearestSinglePrecisionValue)
+{
+    const std::string zeros49(49, '0');
+    struct Case {
+        std::string number;
+        std::optional<float> offered;
+    };
+    const Case cases[] = {
+        {"0", 0.0f},
+        {"0.0", 0.0f},
+        {"1.2500000001", 1.25f},
+        {"0." + zeros49 + "1", 0.0f},
+        {"-0." + zeros49 + "1", 0.0f},
+        {"0." + std::string(60000, '0') + "1", 0.0f},
+        {"1e-50", 0.0f},
+        {"0.000000000000000000000000000000000000000000001", 1e-45f},  // the smallest single
+        {"340282346638528859811704183484516925440", 3.40282347e38f},  // the largest single
+        {"1" + std::string(39, '0'), std::nullopt},
+        {"1e39", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(OfferedVersion("FORMAT0\r\n" + c.number + "\r\n"), c.offered) << c.number.substr(0, 60);
+}
+
 TEST(VersionReply, AReplyWithoutEndIsJudgedByItsStart)
 {
     std::string reply;
