@@ -1,10 +1,58 @@
 #include "platform/toolkit/ChoiceList.h"
 
+#include <QApplication>
+#include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOptionComboBox>
+#include <qdrawutil.h>
+
 namespace platform::toolkit {
+
+namespace {
+
+// Windows draws a choice-only list as a sunken field in the list's own background colour (the
+// Base role), with a raised arrow button, and drops down a plain list in that colour. Fusion would
+// paint the field as a button in its own shades and drop down a menu.
+class ChoiceListStyle final : public QProxyStyle {
+public:
+    ChoiceListStyle() : QProxyStyle(QStyleFactory::create("Windows")) {}
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override
+    {
+        const auto* list = qstyleoption_cast<const QStyleOptionComboBox*>(option);
+        if (control != CC_ComboBox || !list) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        QPalette edge = list->palette;
+        edge.setColor(QPalette::Midlight, edge.color(QPalette::Button));
+        const QBrush field = list->palette.base();
+        qDrawWinPanel(painter, list->rect, edge, true, &field);
+        QStyleOptionComboBox rest(*list);
+        rest.subControls &= ~SC_ComboBoxFrame;
+        QProxyStyle::drawComplexControl(control, &rest, painter, widget);
+    }
+};
+
+QStyle* SharedChoiceListStyle()
+{
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new ChoiceListStyle;
+        style->setParent(qApp);
+    }
+    return style;
+}
+
+}  // namespace
 
 ChoiceList::ChoiceList(QWidget* parent) : QComboBox(parent)
 {
     setEditable(false);
+    setStyle(SharedChoiceListStyle());
     connect(this, &QComboBox::activated, this, [this] { emit Click(true); });
 }
 

@@ -6,7 +6,8 @@
 namespace platform::toolkit {
 
 // A drop-down list to choose from (no typing). Its Click comes when the user picks an entry and also
-// when code sets the index; byUser tells the two apart.
+// when code sets the index; byUser tells the two apart. Its field and its drop-down show its
+// background colour, as SetBackground gives it.
 class ChoiceList : public QComboBox {
     Q_OBJECT
 public:

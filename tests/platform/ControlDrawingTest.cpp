@@ -1,0 +1,89 @@
+// The controls as Windows draws them, pixel by pixel: a choice list and its drop-down in their own
+// background.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QImage>
+#include <QWidget>
+
+#include "platform/toolkit/ChoiceList.h"
+#include "platform/toolkit/Controls.h"
+
+namespace {
+
+using platform::toolkit::ChoiceList;
+using platform::toolkit::FontOf;
+using platform::toolkit::SetBackground;
+
+const QColor kPanel(143, 176, 143);
+
+QImage Grab(QWidget& widget)
+{
+    QImage image(widget.size(), QImage::Format_RGB32);
+    widget.render(&image);
+    return image;
+}
+
+// The pixels of a box that differ from the colour: ink, lines, anything drawn over it.
+QRect InkIn(const QImage& image, const QRect& box, const QColor& background)
+{
+    QRect ink;
+    if (!image.rect().contains(box))
+        return box;  // drawn outside the image: nothing there has the colour
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            if (image.pixel(x, y) != background.rgb())
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+// Every pixel of the box has the colour.
+bool AllOf(const QImage& image, const QRect& box, QColor color) { return InkIn(image, box, color).isEmpty(); }
+
+TEST(ChoiceListDrawing, TheFieldAndTheDropDownShowTheListsBackground)
+{
+    QWidget window;
+    window.resize(200, 120);
+    auto* plain = new ChoiceList(&window);  // no background of its own: white, as on Windows
+    plain->setGeometry(10, 10, 85, 20);
+    auto* mode = new ChoiceList(&window);
+    mode->setGeometry(10, 40, 61, 20);
+    mode->setFont(FontOf("ＭＳ Ｐゴシック", 9));
+    SetBackground(*mode, kPanel);
+    for (auto* list : {plain, mode}) {
+        list->addItems({"再生", "録音", "消音"});
+        list->SetListIndex(0);
+    }
+    window.show();
+
+    // Inside the two-pixel sunken edge and left of the arrow button, around the text.
+    const QImage closed = Grab(*mode);
+    const QRect field(2, 2, 61 - 4 - 16, 16);
+    const QRect text = InkIn(closed, field, kPanel);
+    ASSERT_FALSE(text.isEmpty()) << "the entry is shown";
+    EXPECT_TRUE(AllOf(closed, QRect(2, 2, 1, 16), kPanel));
+    EXPECT_TRUE(AllOf(closed, QRect(text.right() + 1, 2, field.right() - text.right(), 16), kPanel));
+    EXPECT_TRUE(AllOf(closed, QRect(2, 2, field.width(), text.top() - 2), kPanel));
+    const QImage plainClosed = Grab(*plain);
+    EXPECT_TRUE(AllOf(plainClosed, QRect(2, 2, 1, 16), Qt::white));
+
+    // The drop-down is a plain list in the same colour, as wide as the field.
+    mode->showPopup();
+    QAbstractItemView* view = mode->view();
+    ASSERT_TRUE(view->isVisible());
+    EXPECT_EQ(view->window()->width(), 61);
+    QImage rows(view->viewport()->size(), QImage::Format_RGB32);
+    view->viewport()->render(&rows);
+    const QRect picked = view->visualRect(view->model()->index(0, 0));
+    for (int row : {1, 2}) {
+        const QRect other = view->visualRect(view->model()->index(row, 0));
+        ASSERT_FALSE(other.intersects(picked));
+        const QRect entry = InkIn(rows, other, kPanel);
+        EXPECT_TRUE(other.contains(entry.adjusted(-1, 0, 1, 0))) << "row " << row << ": the entry on its background";
+        EXPECT_TRUE(AllOf(rows, QRect(entry.right() + 1, other.top(), other.right() - entry.right(), other.height()), kPanel))
+            << "row " << row;
+    }
+    mode->hidePopup();
+}
+
+}  // namespace
