@@ -1,6 +1,5 @@
 #include "recorder/frmNewProject.h"
 
-#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 
@@ -9,6 +8,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/toolkit/ChoiceList.h"
 #include "platform/toolkit/Controls.h"
+#include "platform/toolkit/Frame.h"
 #include "recorder/QualityTable.h"
 #include "recorder/frmMain.h"
 
@@ -43,7 +43,7 @@ void frmNewProject::CreateControls(QWidget& window)
     ui.lblPath->setTextFormat(Qt::PlainText);
     ui.cmdRef = new QPushButton("...", &window);
     ui.cmdRef->setGeometry(440, 24, 29, 21);
-    ui.Frame1 = new QGroupBox("音質", &window);
+    ui.Frame1 = new Frame("音質", &window);
     ui.Frame1->setGeometry(8, 56, 465, 97);
     ui.lstQuality = new ListBox(ui.Frame1);
     ui.lstQuality->setGeometry(12, 20, 441, 64);

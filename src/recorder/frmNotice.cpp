@@ -1,7 +1,6 @@
 #include "recorder/frmNotice.h"
 
 #include <QFrame>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -12,6 +11,7 @@
 #include "common/modExecute.h"
 #include "online/frmUpdate.h"
 #include "platform/toolkit/Controls.h"
+#include "platform/toolkit/Frame.h"
 #include "recorder/Artwork.h"
 #include "recorder/frmMain.h"
 
@@ -68,7 +68,7 @@ void frmNotice::CreateControls(QWidget& window)
     ui_->Label1 = new QLabel("ユーザー交流掲示板・ユーザーマニュアル・最新版ダウンロードはこちらから！", &window);
     ui_->Label1->setGeometry(8, 288, 493, 17);
 
-    auto* frame1 = new QGroupBox(SiteName, &window);
+    auto* frame1 = new Frame(SiteName, &window);
     frame1->setGeometry(8, 308, 601, 45);
     SetBackground(*frame1, Qt::white);
 

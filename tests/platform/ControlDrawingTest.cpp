@@ -1,18 +1,21 @@
 // The controls as Windows draws them, pixel by pixel: a choice list and its drop-down in their own
-// background.
+// background, a frame's line under its caption.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
 #include <QImage>
+#include <QLineEdit>
 #include <QWidget>
 
 #include "platform/toolkit/ChoiceList.h"
 #include "platform/toolkit/Controls.h"
+#include "platform/toolkit/Frame.h"
 
 namespace {
 
 using platform::toolkit::ChoiceList;
 using platform::toolkit::FontOf;
+using platform::toolkit::Frame;
 using platform::toolkit::SetBackground;
 
 const QColor kPanel(143, 176, 143);
@@ -84,6 +87,55 @@ TEST(ChoiceListDrawing, TheFieldAndTheDropDownShowTheListsBackground)
             << "row " << row;
     }
     mode->hidePopup();
+}
+
+TEST(FrameDrawing, TheCaptionSitsOnTheTopLineInsideTheFrame)
+{
+    QWidget window;
+    window.resize(620, 360);
+    SetBackground(window, Qt::white);
+    auto* frame = new Frame("Sonveld Web", &window);
+    frame->setGeometry(8, 308, 601, 45);
+    SetBackground(*frame, Qt::white);
+    auto* text = new QLineEdit("https://example.org/", frame);
+    text->setGeometry(8, 16, 513, 21);
+    window.show();
+
+    const QImage image = Grab(*frame);
+    const QRgb dark = frame->palette().color(QPalette::Dark).rgb();
+    const QRgb light = frame->palette().color(QPalette::Light).rgb();
+    // The etched line: dark, then light inside it. Find the top one right of the caption.
+    int top = -1;
+    for (int y = 0; y < 16 && top < 0; ++y)
+        if (image.pixel(560, y) == dark)
+            top = y;
+    ASSERT_GE(top, 0) << "the top line runs above the controls inside";
+    EXPECT_TRUE(AllOf(image, QRect(540, 0, 60, top), Qt::white)) << "nothing above the line";
+    EXPECT_TRUE(AllOf(image, QRect(540, top + 1, 58, 1), light));
+    EXPECT_TRUE(AllOf(image, QRect(0, top, 1, 43 - top), dark)) << "left";
+    EXPECT_TRUE(AllOf(image, QRect(1, top + 2, 1, 40 - top), light));
+    EXPECT_TRUE(AllOf(image, QRect(2, 43, 596, 1), dark)) << "bottom";
+    EXPECT_TRUE(AllOf(image, QRect(1, 44, 600, 1), light));
+    EXPECT_TRUE(AllOf(image, QRect(599, top + 2, 1, 41 - top), dark)) << "right";
+    EXPECT_TRUE(AllOf(image, QRect(600, top + 1, 1, 44 - top), light));
+
+    // The caption's ink, above and below the line: inside the frame's rectangle and across the line.
+    const QRect caption = InkIn(image, QRect(2, 0, 300, top), Qt::white) |
+                          InkIn(image, QRect(2, top + 2, 300, 14 - top), Qt::white);
+    ASSERT_FALSE(caption.isEmpty());
+    EXPECT_GE(caption.left(), 7);
+    EXPECT_LT(caption.top(), top);
+    EXPECT_GT(caption.bottom(), top + 1);
+    // The line stops a pixel before the caption and goes on a little after it.
+    EXPECT_TRUE(AllOf(image, QRect(2, top, caption.left() - 4, 1), dark));
+    EXPECT_EQ(image.pixel(caption.left() - 1, top), QColor(Qt::white).rgb());
+    int resumes = caption.right() + 1;
+    while (resumes < 560 && image.pixel(resumes, top) != dark)
+        ++resumes;
+    EXPECT_LE(resumes, caption.right() + 6);
+    EXPECT_TRUE(AllOf(image, QRect(resumes, top, 598 - resumes, 1), dark));
+    // The text box inside lies wholly below the line.
+    EXPECT_GT(text->geometry().top(), top + 1);
 }
 
 }  // namespace
