@@ -1,10 +1,11 @@
 // The controls as Windows draws them, pixel by pixel: a choice list and its drop-down in their own
-// background, a frame's line under its caption.
+// background, a frame's line under its caption, a list box's rows as tall as its font.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
 #include <QImage>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QWidget>
 
 #include "platform/toolkit/ChoiceList.h"
@@ -16,6 +17,7 @@ namespace {
 using platform::toolkit::ChoiceList;
 using platform::toolkit::FontOf;
 using platform::toolkit::Frame;
+using platform::toolkit::ListBox;
 using platform::toolkit::SetBackground;
 
 const QColor kPanel(143, 176, 143);
@@ -136,6 +138,26 @@ TEST(FrameDrawing, TheCaptionSitsOnTheTopLineInsideTheFrame)
     EXPECT_TRUE(AllOf(image, QRect(resumes, top, 598 - resumes, 1), dark));
     // The text box inside lies wholly below the line.
     EXPECT_GT(text->geometry().top(), top + 1);
+}
+
+TEST(ListBoxDrawing, RowsAreAsTallAsTheFontSoFiveFillSixtyPixels)
+{
+    for (const QFont& font : {QFont(), FontOf("MS UI Gothic", 9)}) {
+        QWidget window;
+        auto* list = new ListBox(&window);
+        list->setFont(font);
+        list->setGeometry(12, 20, 441, 64);
+        for (int row = 0; row < 6; ++row)
+            list->addItem(QString("%1Bit 44.100kHz").arg(row));
+        list->SetListIndex(0);
+        window.show();
+
+        // Inside a two-pixel sunken edge, 60 pixels hold rows 1 to 5 whole and nothing of row 6.
+        EXPECT_EQ(list->viewport()->geometry(), QRect(2, 2, 441 - 4 - list->verticalScrollBar()->width(), 60));
+        for (int row = 0; row < 6; ++row)
+            EXPECT_EQ(list->visualItemRect(list->item(row)).top(), 12 * row) << font.family().toStdString();
+        EXPECT_EQ(list->visualItemRect(list->item(4)).bottom(), 59);
+    }
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include "platform/toolkit/ChoiceList.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOptionComboBox>
+#include <QStyledItemDelegate>
 #include <qdrawutil.h>
 
 namespace platform::toolkit {
@@ -47,6 +49,17 @@ QStyle* SharedChoiceListStyle()
     return style;
 }
 
+// Rows as tall as the font's size in pixels, 12 at 9 points, as a Windows list box has them with the
+// design's fonts; the fonts standing in for those here have taller lines.
+class FontHighRows final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), QFontInfo(option.font).pixelSize()};
+    }
+};
+
 }  // namespace
 
 ChoiceList::ChoiceList(QWidget* parent) : QComboBox(parent)
@@ -67,6 +80,10 @@ void ChoiceList::SetListIndex(int index)
 
 ListBox::ListBox(QWidget* parent) : QListWidget(parent)
 {
+    // Windows' sunken edge, two pixels wide: a list 64 pixels high shows its rows in 60.
+    setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    setItemDelegate(new FontHighRows(this));
+    setUniformItemSizes(true);
     // Code sets the row with its signals blocked, so any change seen here is the user's.
     connect(this, &QListWidget::currentRowChanged, this, [this] { emit Click(true); });
 }

@@ -18,7 +18,7 @@ signals:
     void Click(bool byUser);
 };
 
-// A list box with the same Click.
+// A list box with the same Click; its rows are as tall as its font's size.
 class ListBox : public QListWidget {
     Q_OBJECT
 public:
