@@ -10,6 +10,8 @@ namespace platform {
 // old file stays as it was; a writer destroyed without a commit removes its temporary file.
 // A symbolic link stays: the file it leads to is replaced, in that file's own folder. A read-only
 // file (no write bit), a folder, a pipe or a device at the target is refused.
+// Not QSaveFile: it replaces a read-only file when run as root, and its errors come as English text
+// with no errno to tell the user why in Japanese.
 class ReplaceFile {
 public:
     explicit ReplaceFile(std::string targetPath);
