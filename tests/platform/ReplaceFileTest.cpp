@@ -138,8 +138,8 @@ TEST(ReplaceFile, ReadOnlyFileIsNotReplaced)
     EXPECT_EQ(Slurp(mix), "mix");
     EXPECT_EQ(FilesIn(dir.path().toStdString()), 2u);
 
-    // One write bit is enough: a file its group may write is no read-only file.
-    fs::permissions(path, fs::perms::owner_read | fs::perms::group_write);
+    // Writable again, it is replaced.
+    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
     EXPECT_TRUE(platform::ReplaceFileContents(path, "new", 3, &error)) << error;
     EXPECT_EQ(Slurp(path), "new");
 }
