@@ -30,6 +30,12 @@ uint32_t MciDirectSend(platform::Mci& mci, const std::string& command)
     return mci.SendString(command, reply, kReplyLength);
 }
 
+std::string MciDirectStatus(platform::Mci& mci, const std::string& alias, const std::string& item)
+{
+    char reply[kReplyLength] = {};
+    return mci.SendString("status " + alias + " " + item, reply, kReplyLength) == 0 ? reply : "";
+}
+
 uint32_t MciMakeEmptyWave(platform::Mci& mci, const std::string& alias, const std::string& format,
                           const std::string& path)
 {

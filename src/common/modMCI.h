@@ -19,6 +19,9 @@ std::string DoubledSeparators(const std::string& path);
 // Sends a command with a reply buffer of 255 characters and looks at nothing but its result.
 uint32_t MciDirectSend(platform::Mci& mci, const std::string& command);
 
+// The reply to "status" alias item, sent like the direct send: no box; empty when it fails.
+std::string MciDirectStatus(platform::Mci& mci, const std::string& alias, const std::string& item);
+
 // Makes an empty wave file in the given format through a new device under the alias: open, set the
 // format, record, stop, save at path (doubled), close. The result of the save.
 uint32_t MciMakeEmptyWave(platform::Mci& mci, const std::string& alias, const std::string& format,

@@ -47,6 +47,30 @@ void Transport::StartRun(Run run)
     state_.startSeconds = static_cast<float>(TimeOfDay());
 }
 
+// Tracks whose path holds a double-quote: it would end the path inside the command, so the path is
+// never sent, and the user is told which tracks are left out.
+std::array<bool, kTrackCount> Transport::RefuseQuotedPaths(const std::array<bool, kTrackCount>& opened)
+{
+    std::array<bool, kTrackCount> refused{};
+    std::string text = "ファイル名にダブルクォーテーション(\")を含むトラックは使えません。";
+    for (int i = 0; i < kTrackCount; ++i) {
+        refused[i] = opened[i] && state_.trackFiles[i].find('"') != std::string::npos;
+        if (refused[i])
+            text += "\r\nトラック" + std::to_string(i + 1) + ":" + state_.trackFiles[i];
+    }
+    if (std::find(refused.begin(), refused.end(), true) != refused.end())
+        platform_.dialogs->MessageBox(text, platform::MsgButtons::OK, platform::MsgIcon::Exclamation, "");
+    return refused;
+}
+
+void Transport::CloseAll()
+{
+    for (int i = 0; i < kTrackCount; ++i) {
+        DirectSend("stop " + TrackAlias(i));
+        DirectSend("close " + TrackAlias(i));
+    }
+}
+
 void Transport::Play(const TransportInput& input)
 {
     state_.modes = input.modes;
@@ -56,24 +80,40 @@ void Transport::Play(const TransportInput& input)
         return;
     }
     state_.trackFiles = input.trackFiles;
+    const std::array<bool, kTrackCount> refused = RefuseQuotedPaths({true, true, true, true});
     state_.playLength = 0;
     for (int i = 0; i < kTrackCount; ++i) {
         const std::string alias = TrackAlias(i);
+        bool& readable = state_.trackReadable[i];
+        readable = false;
+        state_.trackLengths[i] = 0;
+        if (refused[i])
+            continue;
         MciOpenFile(*platform_.mci, state_.trackFiles[i], alias);
         // A track that cannot be opened is told once, here, and left out of the position queries.
         SendMciString("set " + alias + " time format milliseconds");
-        bool& readable = state_.trackReadable[i];
         readable = lastMciError_ == 0;
         state_.trackLengths[i] = readable ? ReplyNumber(SendMciString("Status " + alias + " length")) : 0;
         readable = readable && lastMciError_ == 0;
         state_.playLength = std::max(state_.playLength, state_.trackLengths[i]);
     }
-    bool silent = false;
-    for (int i = 0; i < kTrackCount; ++i)
-        if (state_.modes[i] != kModeMute && state_.trackReadable[i] && !MciPlayFromStart(*platform_.mci, TrackAlias(i)))
-            silent = true;
-    if (silent)
+    int tried = 0;
+    for (int i = 0; i < kTrackCount; ++i) {
+        state_.started[i] = false;
+        if (state_.modes[i] != kModeMute && state_.trackReadable[i]) {
+            ++tried;
+            state_.started[i] = MciPlayFromStart(*platform_.mci, TrackAlias(i));
+        }
+    }
+    const int started = static_cast<int>(std::count(state_.started.begin(), state_.started.end(), true));
+    if (started < tried)
         ReportPlayFailure();
+    // Nothing sounds: the play does not start, as a recording that cannot start does not.
+    if (tried > 0 && started == 0) {
+        CloseAll();
+        view_.TransportChanged();
+        return;
+    }
     StartRun(Run::Playing);
     for (int& mode : state_.modes)
         if (mode != kModeMute)
@@ -99,8 +139,14 @@ void Transport::Record(const TransportInput& input)
         return;
     }
     state_.trackFiles = input.trackFiles;
+    std::array<bool, kTrackCount> fromFile{};
+    for (int j = 0; j < kTrackCount; ++j)
+        fromFile[j] = state_.modes[j] == kModePlay;
+    const std::array<bool, kTrackCount> refused = RefuseQuotedPaths(fromFile);
     for (int j = 0; j < kTrackCount; ++j) {
         const std::string alias = TrackAlias(j);
+        if (refused[j])
+            continue;
         if (state_.modes[j] == kModePlay) {
             task = "トラック" + std::to_string(j + 1) + "の再生";
             file = DoubledSeparators(state_.trackFiles[j]);
@@ -111,19 +157,19 @@ void Transport::Record(const TransportInput& input)
             MciOpenNewWave(*platform_.mci, alias, format);
         }
     }
-    // A recording that does not start (no sound device) must not look as if it ran.
-    uint32_t recordError = 0;
+    // A recording that does not start (no sound device) must not look as if it ran; the report names
+    // the first track whose recording could not start.
     for (int j = 0; j < kTrackCount; ++j) {
         const std::string alias = TrackAlias(j);
-        if (state_.modes[j] == kModePlay)
-            DirectSend("play " + alias);
-        else if (state_.modes[j] == kModeRecord)
-            if (const uint32_t error = DirectSend("record " + alias); error && !recordError)
-                recordError = error;
-    }
-    if (recordError) {
-        ReportRecordFailure(task, file, recordError);
-        return;
+        state_.started[j] = false;
+        if (refused[j] || state_.modes[j] == kModeMute)
+            continue;
+        const uint32_t error = DirectSend((state_.modes[j] == kModePlay ? "play " : "record ") + alias);
+        state_.started[j] = error == 0;
+        if (error && state_.modes[j] == kModeRecord) {
+            ReportRecordFailure("トラック" + std::to_string(j + 1) + "の録音", state_.trackFiles[j], error);
+            return;
+        }
     }
     StartRun(Run::Recording);
     view_.TransportChanged();
@@ -131,10 +177,7 @@ void Transport::Record(const TransportInput& input)
 
 void Transport::ReportRecordFailure(const std::string& task, const std::string& file, uint32_t error)
 {
-    for (int i = 0; i < kTrackCount; ++i) {
-        DirectSend("stop " + TrackAlias(i));
-        DirectSend("close " + TrackAlias(i));
-    }
+    CloseAll();
     view_.ShowReport("録音しようとしてエラーが発生しました。",
                      {"作業内容:" + task, "ファイル:" + file,
                       "ファイルパスがデスクトップやc:\\などになっている場合は、Sonveldをc:\\Sonveld等にインストールしてください。",
@@ -147,14 +190,17 @@ void Transport::ReportPlayFailure()
                                   platform::MsgButtons::OK, platform::MsgIcon::Exclamation, "");
 }
 
-void Transport::Stop()
+void Transport::Stop() { TellUnsaved(EndRun()); }
+
+std::vector<std::string> Transport::EndRun()
 {
+    std::vector<std::string> unsaved;
     for (int i = 0; i < kTrackCount; ++i)
         DirectSend("stop " + TrackAlias(i));
     for (int i = 0; i < kTrackCount; ++i)
         if (state_.modes[i] == kModeRecord &&
             DirectSend("save " + TrackAlias(i) + " \"" + DoubledSeparators(state_.trackFiles[i]) + "\"") != 0)
-            KeepTake(i);
+            unsaved.push_back(KeepTake(i));
     for (int i = 0; i < kTrackCount; ++i)
         DirectSend("close " + TrackAlias(i));
     state_.run = Run::Stopped;
@@ -163,11 +209,18 @@ void Transport::Stop()
         if (mode == kModeRecord)
             mode = kModePlay;
     view_.TransportChanged();
+    return unsaved;
+}
+
+void Transport::TellUnsaved(const std::vector<std::string>& texts)
+{
+    for (const std::string& text : texts)
+        platform_.dialogs->MessageBox(text, platform::MsgButtons::OK, platform::MsgIcon::Critical, "");
 }
 
 // The take could not be written to its track file: it is saved beside it under a new name, or in
-// the user's home folder when that folder takes no file, and the user is told where.
-void Transport::KeepTake(int track)
+// the user's home folder when that folder takes no file. The text tells where.
+std::string Transport::KeepTake(int track)
 {
     const platform::LocalDateTime t = platform_.clock->Now();
     char stamp[32];
@@ -188,9 +241,17 @@ void Transport::KeepTake(int track)
     }
     std::string text = "トラック" + std::to_string(track + 1) + "の録音をファイルに保存できませんでした。\r\n" +
                        "ファイル:" + trackFile + "\r\n";
-    text += kept.empty() ? "録音はどこにも保存できませんでした。ディスクの空きと書き込み権限を確かめてください。"
-                         : "録音は次のファイルに保存しました:\r\n" + kept;
-    platform_.dialogs->MessageBox(text, platform::MsgButtons::OK, platform::MsgIcon::Critical, "");
+    return text + (kept.empty() ? "録音はどこにも保存できませんでした。ディスクの空きと書き込み権限を確かめてください。"
+                                : "録音は次のファイルに保存しました:\r\n" + kept);
+}
+
+// A device that was sounding is "not ready" once the sound server has gone: the engine stopped it.
+bool Transport::ServerLost()
+{
+    for (int i = 0; i < kTrackCount; ++i)
+        if (state_.started[i])
+            return MciDirectStatus(*platform_.mci, TrackAlias(i), "mode") == "not ready";
+    return false;
 }
 
 void Transport::Tick()
@@ -204,7 +265,15 @@ void Transport::Tick()
         passed += 24 * 3600;  // the run passed midnight
     state_.elapsedSeconds = static_cast<float>(passed);
     view_.TimeChanged();
-    if (state_.run == Run::Playing) {
+    if (ServerLost()) {
+        const bool recording = state_.run == Run::Recording;
+        const std::vector<std::string> unsaved = EndRun();
+        platform_.dialogs->MessageBox(
+            std::string("サウンドサーバーとの接続が切れたため、停止しました。") +
+                (recording && unsaved.empty() ? "\r\nそれまでの録音は保存しました。" : ""),
+            platform::MsgButtons::OK, platform::MsgIcon::Exclamation, "");
+        TellUnsaved(unsaved);
+    } else if (state_.run == Run::Playing) {
         long largest = 0;
         for (int i = 0; i < kTrackCount; ++i)
             if (state_.trackReadable[i])

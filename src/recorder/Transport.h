@@ -52,6 +52,7 @@ public:
         float elapsedSeconds = 0;
         // Tracks whose length could be asked for in this play run; only they are asked for positions.
         std::array<bool, kTrackCount> trackReadable{};
+        std::array<bool, kTrackCount> started{};  // tracks that began to play or record
     };
 
     Transport(platform::Platform& platform, View& view);
@@ -70,9 +71,16 @@ private:
     uint32_t DirectSend(const std::string& command);
     double TimeOfDay() const;
     void StartRun(Run run);
+    std::array<bool, kTrackCount> RefuseQuotedPaths(const std::array<bool, kTrackCount>& opened);
+    void CloseAll();
     void ReportRecordFailure(const std::string& task, const std::string& file, uint32_t error);
     void ReportPlayFailure();
-    void KeepTake(int track);
+    // Ends the run and shows it ended; gives the texts on takes that could not be saved under their
+    // names, which are shown only after that.
+    std::vector<std::string> EndRun();
+    void TellUnsaved(const std::vector<std::string>& texts);
+    std::string KeepTake(int track);
+    bool ServerLost();
 
     platform::Platform& platform_;
     View& view_;

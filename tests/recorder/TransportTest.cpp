@@ -5,6 +5,8 @@
 
 #include <sndfile.h>
 
+#include <functional>
+
 #include "../mci/WaveFiles.h"
 #include "Program.h"
 #include "platform/mci/MciSystem.h"
@@ -40,7 +42,13 @@ struct RecordingView final : Transport::View {
     int changes = 0;
     int times = 0;
     std::vector<Strings> reports;  // first line, then the others
-    void TransportChanged() override { ++changes; }
+    std::function<void()> onChange;
+    void TransportChanged() override
+    {
+        ++changes;
+        if (onChange)
+            onChange();
+    }
     void TimeChanged() override { ++times; }
     void ShowReport(const std::string& firstLine, const Strings& lines) override
     {
@@ -113,9 +121,9 @@ TEST_F(TransportRun, RecordPlaysPlayTracksAndSavesOnlyRecordTracksUnderTheirDoub
                                    "record f3"}));
     EXPECT_EQ(State().TransportLamps, (Lamps{true, true, false}));
     EXPECT_EQ(State().modes, (TrackModes{P, R, M, R}));
-    transport->Tick();  // a recording asks for no positions
+    transport->Tick();  // a recording asks for no positions, only whether the sound server is still there
     EXPECT_TRUE(transport->Running());
-    EXPECT_TRUE(mci.Take().empty());
+    EXPECT_EQ(mci.Take(), (Strings{"status f0 mode"}));
 
     transport->Stop();
     EXPECT_EQ(mci.Take(), (Strings{"stop f0", "stop f1", "stop f2", "stop f3",
@@ -222,8 +230,8 @@ TEST_F(TransportRun, RecordThatCannotStartIsReportedWithTaskAndFile)
     const Strings& report = view.reports[0];
     ASSERT_EQ(report.size(), 5u);
     EXPECT_EQ(Strings(report.begin(), report.begin() + 4),
-              (Strings{"録音しようとしてエラーが発生しました。", "作業内容:トラック4の再生",
-                       "ファイル:" + Doubled(input.trackFiles[3]),
+              (Strings{"録音しようとしてエラーが発生しました。", "作業内容:トラック2の録音",
+                       "ファイル:" + input.trackFiles[1],
                        "ファイルパスがデスクトップやc:\\などになっている場合は、Sonveldをc:\\Sonveld等に"
                        "インストールしてください。"}));
     EXPECT_FALSE(transport->Running());
@@ -238,7 +246,10 @@ TEST_F(TransportRun, TakeThatCannotBeSavedIsKeptBesideItsTrack)
     OpenRecord({1000, 0, 0, 0}, {P, R, P, P});
     mci.refusedSavePaths.insert(input.trackFiles[1]);
     transport->Record(input);
+    size_t boxesWhenStopped = 99;
+    view.onChange = [&] { boxesWhenStopped = fakes.dialogs.boxes.size(); };
     transport->Stop();
+    EXPECT_EQ(boxesWhenStopped, 0u);  // the stopped state shows before the box
     ASSERT_EQ(mci.saved.size(), 1u);
     const std::string kept = mci.saved[0];
     EXPECT_EQ(kept.rfind(folder + "/song1-take-20060615-", 0), 0u) << kept;
@@ -262,37 +273,138 @@ TEST_F(TransportRun, TakeOfATrackWhoseNameHoldsAQuoteIsKeptUnderANameWithout)
     EXPECT_NE(fakes.dialogs.boxes[0].text.find(mci.saved[0]), std::string::npos);
 }
 
-// The transport on the real media control over the virtual sound device, whose clock the test runs.
-TEST(TransportOnVirtualSound, PlayEndsWhenTheVirtualClockReachesTheEnd)
+TEST_F(TransportRun, PlayThatNoTrackCouldStartStaysStopped)
 {
-    TestPlatform fakes;
-    auto audio = std::make_unique<platform::mci::VirtualAudio>();
-    platform::mci::VirtualAudio& sound = *audio;
-    platform::mci::MciSystem mci(std::move(audio));
-    fakes.platform.mci = &mci;
-    RecordingView view;
-    Transport transport(fakes.platform, view);
-    sonveld::TransportInput input;
-    input.recordOpen = true;
-    const std::string folder = fakes.folder.path().toStdString();
-    for (int i = 0; i < 4; ++i) {
-        input.trackFiles[i] = folder + "/t" + std::to_string(i) + ".wav";
-        mci_test::WriteWave(input.trackFiles[i], std::vector<float>(i == 2 ? 44100 : 4410, 0.25f), 44100, 1,
-                            SF_FORMAT_PCM_16);
+    OpenRecord({1000, 1000, 0, 0}, {P, R, M, P});
+    mci.soundAvailable = false;
+    transport->Play(input);
+    ASSERT_EQ(fakes.dialogs.boxes.size(), 1u);
+    EXPECT_EQ(fakes.dialogs.boxes[0].text, "音を出せませんでした。サウンドサーバーが動いているか確かめてください。");
+    EXPECT_FALSE(transport->Running());
+    EXPECT_EQ(State().TransportLamps, (Lamps{false, false, true}));
+    EXPECT_EQ(State().modes, (TrackModes{P, R, M, P}));
+    const Strings sent = mci.Take();
+    EXPECT_EQ(Strings(sent.end() - 8, sent.end()), (Strings{"stop f0", "close f0", "stop f1", "close f1", "stop f2",
+                                                            "close f2", "stop f3", "close f3"}));
+    EXPECT_EQ(view.changes, 1);
+
+    mci.soundAvailable = true;  // the devices were closed: the next play starts
+    transport->Play(input);
+    EXPECT_TRUE(transport->Running());
+    EXPECT_EQ(fakes.dialogs.boxes.size(), 1u);
+}
+
+TEST_F(TransportRun, LostServerStopsTheRunOnceAndKeepsTheTake)
+{
+    for (const bool record : {false, true}) {
+        SCOPED_TRACE(record ? "recording" : "playing");
+        OpenRecord({5000, 0, 0, 0}, {P, R, P, P});
+        fakes.dialogs.boxes.clear();
+        mci.saved.clear();
+        record ? transport->Record(input) : transport->Play(input);
+        mci.playedMs = 300;
+        transport->Tick();
+        ASSERT_TRUE(transport->Running());
+        mci.serverLost = true;
+        size_t boxesWhenStopped = 99;
+        view.onChange = [&] { boxesWhenStopped = fakes.dialogs.boxes.size(); };
+        transport->Tick();
+        view.onChange = nullptr;
+        EXPECT_FALSE(transport->Running());
+        EXPECT_EQ(State().TransportLamps, (Lamps{false, false, true}));
+        EXPECT_EQ(boxesWhenStopped, 0u);
+        ASSERT_EQ(fakes.dialogs.boxes.size(), 1u);  // once, and no box of a failed position query
+        EXPECT_EQ(fakes.dialogs.boxes[0].text.rfind("サウンドサーバーとの接続が切れたため、停止しました。", 0), 0u)
+            << fakes.dialogs.boxes[0].text;
+        EXPECT_EQ(mci.saved, record ? Strings{input.trackFiles[1]} : Strings{});
+        EXPECT_EQ(State().modes, (TrackModes{P, P, P, P}));
+        transport->Tick();
+        EXPECT_EQ(fakes.dialogs.boxes.size(), 1u);
+        mci.serverLost = false;
     }
-    transport.Play(input);
-    ASSERT_TRUE(transport.Running());
-    sound.Advance(22050);
-    transport.Tick();
-    EXPECT_TRUE(transport.Running());
-    sound.Advance(22050 + 512);
-    transport.Tick();
-    EXPECT_FALSE(transport.Running());
+}
+
+TEST_F(TransportRun, TrackPathWithAQuoteIsRefusedByNameAndNeverSent)
+{
+    OpenRecord({1000, 1000, 1000, 1000});
+    const std::string quoted = folder + "/say \"hi\".wav";
+    input.trackFiles[2] = quoted;
+    for (const bool record : {false, true}) {
+        SCOPED_TRACE(record ? "recording" : "playing");
+        input.modes = {P, record ? R : P, P, P};
+        fakes.dialogs.boxes.clear();
+        record ? transport->Record(input) : transport->Play(input);
+        ASSERT_EQ(fakes.dialogs.boxes.size(), 1u);
+        EXPECT_EQ(fakes.dialogs.boxes[0].text,
+                  "ファイル名にダブルクォーテーション(\")を含むトラックは使えません。\r\nトラック3:" + quoted);
+        EXPECT_TRUE(transport->Running());  // the other tracks run
+        for (const std::string& command : mci.Take())
+            EXPECT_EQ(command.find("say \"hi\""), std::string::npos) << command;
+        transport->Stop();
+        mci.Take();
+    }
+}
+
+// The transport on the real media control over the virtual sound device, whose clock the test runs.
+struct TransportOnVirtualSound : ::testing::Test {
+    TestPlatform fakes;
+    platform::mci::VirtualAudio* sound = nullptr;
+    std::unique_ptr<platform::mci::MciSystem> mci;
+    RecordingView view;
+    std::unique_ptr<Transport> transport;
+    sonveld::TransportInput input;
+
+    TransportOnVirtualSound()
+    {
+        auto audio = std::make_unique<platform::mci::VirtualAudio>();
+        sound = audio.get();
+        mci = std::make_unique<platform::mci::MciSystem>(std::move(audio));
+        fakes.platform.mci = mci.get();
+        transport = std::make_unique<Transport>(fakes.platform, view);
+        input.recordOpen = true;
+        for (int i = 0; i < 4; ++i)
+            input.trackFiles[i] = fakes.folder.path().toStdString() + "/t" + std::to_string(i) + ".wav";
+    }
+    void WriteTrack(int i, size_t frames)
+    {
+        mci_test::WriteWave(input.trackFiles[i], std::vector<float>(frames, 0.25f), 44100, 1, SF_FORMAT_PCM_16);
+    }
+};
+
+TEST_F(TransportOnVirtualSound, PlayEndsWhenTheVirtualClockReachesTheEnd)
+{
+    for (int i = 0; i < 4; ++i)
+        WriteTrack(i, i == 2 ? 44100 : 4410);
+    transport->Play(input);
+    ASSERT_TRUE(transport->Running());
+    sound->Advance(22050);
+    transport->Tick();
+    EXPECT_TRUE(transport->Running());
+    sound->Advance(22050 + 512);
+    transport->Tick();
+    EXPECT_FALSE(transport->Running());
     EXPECT_TRUE(fakes.dialogs.boxes.empty());
     // All four tracks sound together for their first tenth of a second, then track 3 alone.
-    ASSERT_GT(sound.Output().size(), 20000u);
-    EXPECT_NEAR(sound.Output()[1000], 1.0f, 0.01f);
-    EXPECT_NEAR(sound.Output()[20000], 0.25f, 0.01f);
+    ASSERT_GT(sound->Output().size(), 20000u);
+    EXPECT_NEAR(sound->Output()[1000], 1.0f, 0.01f);
+    EXPECT_NEAR(sound->Output()[20000], 0.25f, 0.01f);
+}
+
+// The server lost in the middle of a recording: the run ends, the take so far is saved.
+TEST_F(TransportOnVirtualSound, LostServerEndsTheRecordingAndSavesTheTakeSoFar)
+{
+    input.modes = {P, R, M, M};
+    WriteTrack(0, 44100);
+    transport->Record(input);
+    ASSERT_TRUE(transport->Running());
+    sound->Advance(11025);
+    transport->Tick();
+    EXPECT_TRUE(transport->Running());
+    sound->SetServerPresent(false);
+    transport->Tick();
+    EXPECT_FALSE(transport->Running());
+    ASSERT_EQ(fakes.dialogs.boxes.size(), 1u);
+    EXPECT_EQ(mci_test::ReadSamples(input.trackFiles[1]).size(), 11025u);
 }
 
 // ---- The main window around the transport
@@ -372,6 +484,51 @@ TEST_F(TransportWindow, ControlsModesAndLampsFollowTheRuns)
     ExpectControls(false);
     EXPECT_EQ(Modes(), (TrackModes{P, P, M, P}));
     EXPECT_EQ(mci.saved, (Strings{main->TrackFiles[1], main->TrackFiles[3]}));
+}
+
+// Boxes answered by the test's dialogs, with a look at the window as each one shows.
+struct WatchingDialogs final : platform::Dialogs {
+    platform::Dialogs& answers;
+    std::function<void()> look;
+    explicit WatchingDialogs(platform::Dialogs& inner) : answers(inner) {}
+    platform::MsgResult MessageBox(const std::string& text, platform::MsgButtons buttons, platform::MsgIcon icon,
+                                   const std::string& title) override
+    {
+        if (look)
+            look();
+        return answers.MessageBox(text, buttons, icon, title);
+    }
+    std::string InputBox(const std::string& prompt, const std::string& title, const std::string& text) override
+    {
+        return answers.InputBox(prompt, title, text);
+    }
+    std::string AskFile(const platform::FileDialogRequest& request) override { return answers.AskFile(request); }
+};
+
+TEST_F(TransportWindow, EveryBoxOfAnEndingRunShowsOverTheStoppedWindow)
+{
+    WatchingDialogs watching(fakes.dialogs);
+    fakes.platform.dialogs = &watching;
+    std::vector<std::string> seen;
+    watching.look = [&] {
+        seen.push_back(std::string(ui->Timer1->isActive() ? "timer " : "") + (LampLit(1) ? "REC " : "") +
+                       (LampLit(2) ? "STOP" : "") + (ui->cmdStop->isEnabled() ? " stop-enabled" : ""));
+    };
+    OpenRecord(5000);
+    SetModes({P, R, P, P});
+    mci.refusedSavePaths.insert(main->TrackFiles[1]);
+    ui->cmdRec->click();
+    ui->cmdStop->click();  // the take cannot be saved under its name
+    SetModes({P, R, P, P});
+    ui->cmdRec->click();
+    mci.serverLost = true;
+    Tick();
+    mci.serverLost = false;
+    mci.soundAvailable = false;
+    ui->cmdPlay->click();  // nothing can sound
+    EXPECT_EQ(seen, (Strings{"STOP", "STOP", "STOP", "STOP"}));  // kept take, lost server and its kept take, no sound
+    ExpectControls(false);
+    fakes.platform.dialogs = &fakes.dialogs;
 }
 
 TEST_F(TransportWindow, PlayEndsByTheWindowsTimer)

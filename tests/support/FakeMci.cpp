@@ -64,10 +64,14 @@ uint32_t FakeMci::SendString(const std::string& command, char* returnString, uin
     if (verb == "status") {
         std::string what;
         words >> what;
-        Reply(std::to_string(what == "length" ? d.length : d.started ? std::min(playedMs, d.length) : 0), returnString,
-              returnLength);
+        if (what == "mode")
+            Reply(!d.started ? "stopped" : serverLost ? "not ready" : d.recording ? "recording" : "playing", returnString,
+                  returnLength);
+        else
+            Reply(std::to_string(what == "length" ? d.length : d.started ? std::min(playedMs, d.length) : 0),
+                  returnString, returnLength);
     } else if (verb == "play" || verb == "record") {
-        if (!soundAvailable)
+        if (!soundAvailable || serverLost)
             return kNoDevice;
         d.started = true;
         d.recording = verb == "record";

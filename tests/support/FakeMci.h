@@ -18,6 +18,8 @@ public:
     std::map<std::string, long> fileLengths;  // paths that open, with their length in ms
     long playedMs = 0;
     bool soundAvailable = true;
+    // The sound server has gone away: a device that sounded is "not ready", and nothing sounds.
+    bool serverLost = false;
     std::set<std::string> refusedSavePaths;
     std::vector<std::string> saved;  // paths written by save
 

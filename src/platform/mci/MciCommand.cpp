@@ -183,10 +183,12 @@ private:
         if (tokens_.size() != 3 || !Alias(1, command))
             return kMciBadCommand;
         const std::string item = Keyword(2);
-        if (item != "length" && item != "position")
+        if (item != "length" && item != "position" && item != "mode")
             return kMciBadCommand;
         command->verb = MciCommand::Verb::Status;
-        command->item = item == "length" ? MciCommand::StatusItem::Length : MciCommand::StatusItem::Position;
+        command->item = item == "length"     ? MciCommand::StatusItem::Length
+                        : item == "position" ? MciCommand::StatusItem::Position
+                                             : MciCommand::StatusItem::Mode;
         return kMciOk;
     }
 

@@ -33,6 +33,8 @@ bool Supported(const WaveFormat& f)
 struct MciSystem::Device {
     std::unique_ptr<AudioEngine::Player> player;  // a file device
     std::unique_ptr<AudioEngine::Take> take;      // a new device
+    // What it was last told to do; the engine may have stopped it since (played through, server lost).
+    enum class Run { Stopped, Playing, Recording } run = Run::Stopped;
 };
 
 MciSystem::MciSystem(std::unique_ptr<AudioDevice> device)
@@ -79,6 +81,7 @@ uint32_t MciSystem::Execute(const MciCommand& command, std::string* reply)
     case MciCommand::Verb::Play: return Play(device, command);
     case MciCommand::Verb::Record: return Record(device);
     case MciCommand::Verb::Stop:
+        device.run = Device::Run::Stopped;
         if (device.player)
             engine_->Stop(device.player.get());
         else
@@ -129,6 +132,16 @@ uint32_t MciSystem::Set(Device& device, const MciCommand& command)
 
 uint32_t MciSystem::Status(Device& device, const MciCommand& command, std::string* reply)
 {
+    if (command.item == MciCommand::StatusItem::Mode) {
+        // A device that was sounding when the server went away has been stopped by the engine.
+        if (device.run != Device::Run::Stopped && !engine_->Device().Running())
+            *reply = "not ready";
+        else if (device.run == Device::Run::Playing)
+            *reply = engine_->Position(device.player.get()) < device.player->Source().Frames() ? "playing" : "stopped";
+        else
+            *reply = device.run == Device::Run::Recording ? "recording" : "stopped";
+        return kMciOk;
+    }
     int64_t ms = 0;
     if (device.player) {
         const WaveSource& source = device.player->Source();
@@ -152,7 +165,10 @@ uint32_t MciSystem::Play(Device& device, const MciCommand& command)
         return kMciNoDevice;
     const int rate = player->Source().Rate();
     const int64_t from = command.fromMs ? *command.fromMs * rate / 1000 : engine_->Position(player);
-    return engine_->Play(player, from) ? kMciOk : kMciTooManyDevices;
+    if (!engine_->Play(player, from))
+        return kMciTooManyDevices;
+    device.run = Device::Run::Playing;
+    return kMciOk;
 }
 
 uint32_t MciSystem::Record(Device& device)
@@ -162,6 +178,7 @@ uint32_t MciSystem::Record(Device& device)
     if (!engine_->Activate(true))
         return kMciNoDevice;
     engine_->Record(device.take.get());
+    device.run = Device::Run::Recording;
     return kMciOk;
 }
 
@@ -170,6 +187,7 @@ uint32_t MciSystem::Save(Device& device, const std::string& path)
     if (!device.take)
         return kMciNotSupported;
     engine_->Stop(device.take.get());
+    device.run = Device::Run::Stopped;
     const TakeBuffer& buffer = device.take->Buffer();
     return SaveWave(path, buffer.Format(), buffer.Bytes());
 }
