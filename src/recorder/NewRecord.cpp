@@ -2,9 +2,22 @@
 
 #include "common/modFileFuncs.h"
 #include "common/modMCI.h"
+#include "platform/files/ReplaceFile.h"
 #include "recorder/QualityTable.h"
 
 namespace sonveld {
+
+namespace {
+
+// Why the media control could not save at path: what the file layer, through which it saves, finds
+// standing in the way (it writes nothing there); the media control's own text when it finds nothing.
+std::string WhyNotSaved(platform::Mci& mci, uint32_t error, const std::string& path)
+{
+    const platform::ReplaceFile probe(path);
+    return probe.Error().empty() ? path + "\r\n" + MciErrorText(mci, error) : probe.Error();
+}
+
+}  // namespace
 
 RecordInfo NewRecordInfo(const std::string& snvPath, int quality)
 {
@@ -33,9 +46,17 @@ NewRecord MakeRecordFiles(platform::Mci& mci, const std::string& snvPath, int qu
     made.made = true;
     const std::string format = MciFormatOf(quality);
     for (int i = 0; i < kTrackCount; ++i) {
-        MciMakeEmptyWave(mci, TrackAlias(i), format, made.record.trackFiles[i]);
-        made.report.push_back("トラック" + std::to_string(i + 1) + ":" + made.record.trackFiles[i]);
+        const std::string& track = made.record.trackFiles[i];
+        const std::string name = "トラック" + std::to_string(i + 1);
+        if (const uint32_t error = MciMakeEmptyWave(mci, TrackAlias(i), format, track); error == 0) {
+            made.report.push_back(name + ":" + track);
+        } else {
+            made.report.push_back(name + ":作成できませんでした。");
+            made.trackErrors += "\r\n" + name + ": " + WhyNotSaved(mci, error, track);
+        }
     }
+    if (!made.trackErrors.empty())
+        made.trackErrors = "トラックのファイルを作成できませんでした。" + made.trackErrors;
     made.report.push_back("レコードファイル名:" + snvPath);
     return made;
 }

@@ -16,6 +16,7 @@ struct NewRecord {
     RecordInfo record;
     std::vector<std::string> report;  // the lines that tell what was made
     std::string message;
+    std::string trackErrors;  // the tracks whose files could not be made, and why; empty when none
 };
 
 // A new record at snvPath: its tracks lie in its folder, named after its base name and the track's

@@ -121,22 +121,20 @@ void frmMain::CreateControls(QWidget& window)
     ui.Timer1->setInterval(166);
     QObject::connect(ui.Timer1, &QTimer::timeout, [this] { Timer1_Timer(); });
 
-    QObject::connect(ui.cmdConfig, &QPushButton::clicked, [this] { cmdConfig_Click(); });
-    QObject::connect(ui.cmdVer, &QPushButton::clicked, [this] { cmdVer_Click(); });
-    QObject::connect(ui.Command1, &QPushButton::clicked, [this] { Command1_Click(); });
-    QObject::connect(ui.Command2, &QPushButton::clicked, [this] { Command2_Click(); });
+    const std::pair<QPushButton*, void (frmMain::*)()> clicks[] = {
+        {ui.cmdConfig, &frmMain::cmdConfig_Click}, {ui.cmdVer, &frmMain::cmdVer_Click},
+        {ui.Command1, &frmMain::Command1_Click},   {ui.Command2, &frmMain::Command2_Click},
+        {ui.cmdMix, &frmMain::cmdMix_Click},       {ui.cmdEffect, &frmMain::cmdEffect_Click},
+        {ui.cmdPlay, &frmMain::cmdPlay_Click},     {ui.cmdRec, &frmMain::cmdRec_Click},
+        {ui.cmdStop, &frmMain::cmdStop_Click}};
+    for (const auto& [button, handler] : clicks)
+        QObject::connect(button, &QPushButton::clicked, [this, handler = handler] { (this->*handler)(); });
     QObject::connect(ui.cmbQuality, &ChoiceList::Click, [this](bool byUser) { cmbQuality_Click(byUser); });
-    QObject::connect(ui.cmdMix, &QPushButton::clicked, [this] { cmdMix_Click(); });
-    QObject::connect(ui.cmdEffect, &QPushButton::clicked, [this] { cmdEffect_Click(); });
-    QObject::connect(ui.cmdPlay, &QPushButton::clicked, [this] { cmdPlay_Click(); });
-    QObject::connect(ui.cmdRec, &QPushButton::clicked, [this] { cmdRec_Click(); });
-    QObject::connect(ui.cmdStop, &QPushButton::clicked, [this] { cmdStop_Click(); });
 
     ui.picFileInfo->setFocusPolicy(Qt::TabFocus);
     ui.picTrackInfo->setFocusPolicy(Qt::TabFocus);
     std::vector<QWidget*> order{ui.cmdPlay, ui.cmdRec, ui.cmdStop, ui.picFileInfo, ui.picTrackInfo};
-    for (int i = kTrackCount - 1; i >= 0; --i)
-        order.push_back(ui.cmbTrackMode[i]);
+    order.insert(order.end(), ui.cmbTrackMode.rbegin(), ui.cmbTrackMode.rend());
     order.insert(order.end(), {ui.Command1, ui.Command2});
     order.insert(order.end(), ui.cmdImportWAV.begin(), ui.cmdImportWAV.end());
     order.insert(order.end(), {ui.cmbQuality, ui.cmdMix, ui.cmdVer, ui.cmdEffect, ui.cmdConfig});
@@ -231,26 +229,35 @@ void frmMain::Command1_Click()
                                             "Sonveld Record Info (*.snv)\0*.snv\0"s, "", "ファイルを開く");
     if (!path.empty()) {
         const RecordRead read = ReadRecordFile(path);
-        if (read.ok) {
-            recordOpen = true;
-            recordPath = path;
-            TrackFiles = read.record.trackFiles;
-            for (auto* mode : ui_->cmbTrackMode)
-                mode->SetListIndex(kModePlay);
-            ui_->cmbQuality->SetListIndex(read.record.quality);
-        } else {
+        if (read.ok)
+            TakeRecord(path, read.record);
+        else
             ShowError(read.message);
-        }
     }
     RedrawMain();
+}
+
+void frmMain::TakeRecord(const std::string& snvPath, const RecordInfo& record)
+{
+    recordOpen = true;
+    recordPath = snvPath;
+    TrackFiles = record.trackFiles;
+    for (auto* mode : ui_->cmbTrackMode)
+        mode->SetListIndex(kModePlay);
+    recordQuality_ = record.quality;
+    ui_->cmbQuality->SetListIndex(record.quality);
 }
 
 void frmMain::Command2_Click() { program_.NewProject().Show(Modality::Modal); }
 
 void frmMain::cmbQuality_Click(bool byUser)
 {
-    if (byUser && recordOpen)
-        UpdateProject(recordPath, ui_->cmbQuality->ListIndex());
+    // The list tells of every pick, also of the entry it already showed; only a change counts.
+    const int picked = ui_->cmbQuality->ListIndex();
+    const bool changed = picked != qualityShown_;
+    qualityShown_ = picked;
+    if (byUser && changed && recordOpen)
+        UpdateProject(recordPath, picked);
 }
 
 void frmMain::UpdateProject(const std::string& snvPath, const int& quality)
@@ -258,8 +265,12 @@ void frmMain::UpdateProject(const std::string& snvPath, const int& quality)
     recordOpen = true;
     ui_->cmbQuality->SetListIndex(quality);
     std::string message;
-    if (!WriteRecordFile(snvPath, {TrackFiles, quality}, &message))
+    if (WriteRecordFile(snvPath, {TrackFiles, quality}, &message)) {
+        recordQuality_ = quality;
+    } else {
         ShowError(message);
+        ui_->cmbQuality->SetListIndex(recordQuality_);  // the list shows what the file holds
+    }
     RedrawMain();
 }
 
@@ -270,13 +281,10 @@ void frmMain::MakeNewProject(const std::string& snvPath, const int& quality)
         ShowError(made.message);  // the dialog stays
         return;
     }
-    recordOpen = true;
-    ui_->cmbQuality->SetListIndex(quality);
-    TrackFiles = made.record.trackFiles;
-    for (auto* mode : ui_->cmbTrackMode)
-        mode->SetListIndex(kModePlay);
-    recordPath = snvPath;
+    TakeRecord(snvPath, made.record);
     program_.NewProject().Unload();
+    if (!made.trackErrors.empty())
+        ShowError(made.trackErrors);
     ShowReport("レコードファイルの新規作成", made.report);
     RedrawMain();
 }
@@ -351,10 +359,7 @@ void frmMain::TransportChanged()
         ui.cmbTrackMode[i]->setEnabled(!running);
         ui.cmdImportWAV[i]->setEnabled(!running);
     }
-    if (!running)
-        ui.Timer1->stop();
-    else if (!ui.Timer1->isActive())
-        ui.Timer1->start();
+    running ? ui.Timer1->start() : ui.Timer1->stop();
     RedrawMain();
 }
 

@@ -21,6 +21,7 @@ namespace sonveld {
 
 class Program;
 struct PanelContents;
+struct RecordInfo;
 
 // The recorder: the open record, the transport and the two panels over the skin.
 class frmMain : public platform::toolkit::Form, private Transport::View {
@@ -79,6 +80,8 @@ private:
     void Command1_Click();
     void Command2_Click();
     void cmbQuality_Click(bool byUser);
+    // The record at snvPath becomes the open one, its tracks in play mode.
+    void TakeRecord(const std::string& snvPath, const RecordInfo& record);
     // Record files: a failure, told in an error box.
     void ShowError(const std::string& message);
     void cmdImportWAV_Click(int index);
@@ -100,6 +103,8 @@ private:
 
     Program& program_;
     std::unique_ptr<Ui> ui_;
+    int recordQuality_ = 0;  // the quality the open record's file holds
+    int qualityShown_ = 0;   // the quality list's entry as last seen
     std::unique_ptr<sonveld::Transport> transport_;
 };
 

@@ -2,6 +2,11 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
+
+#include <sys/stat.h>
+
+#include <map>
 
 #include <cerrno>
 
@@ -22,6 +27,19 @@ using sonveld::kModePlay;
 using sonveld::kModeRecord;
 
 using RecordFiles = RecordWindow;
+
+// Picks a row of a drop-down list as a user does: opens it with F4, moves with the arrow keys and
+// takes the row with Return.
+void Pick(platform::toolkit::ChoiceList& list, int row)
+{
+    QTest::keyClick(&list, Qt::Key_F4);
+    QAbstractItemView* popup = list.view();
+    ASSERT_TRUE(popup->isVisible());
+    for (int at = list.currentIndex(); at != row; at += row > at ? 1 : -1)
+        QTest::keyClick(popup, row > at ? Qt::Key_Down : Qt::Key_Up);
+    QTest::keyClick(popup, Qt::Key_Return);
+    EXPECT_FALSE(popup->isVisible());
+}
 
 TEST_F(RecordFiles, OpenTakesTheRecordAsItIsAndWritesNothing)
 {
@@ -87,8 +105,7 @@ TEST_F(RecordFiles, CancelOrAFileOutsideTheLimitChangesNothing)
 TEST_F(RecordFiles, OnlyTheUsersQualityChangeRewritesTheRecord)
 {
     // No record open: the choice alone changes.
-    Ui().cmbQuality->setCurrentIndex(2);
-    emit Ui().cmbQuality->activated(2);
+    Pick(*Ui().cmbQuality, 2);
     EXPECT_TRUE(QDir(records.path()).isEmpty());
 
     const std::string snv = OpenRecord("song", 1, "a first line");
@@ -96,8 +113,7 @@ TEST_F(RecordFiles, OnlyTheUsersQualityChangeRewritesTheRecord)
     Ui().cmbQuality->SetListIndex(4);  // from code: nothing written
     EXPECT_EQ(Contents(snv), opened);
 
-    Ui().cmbQuality->setCurrentIndex(5);
-    emit Ui().cmbQuality->activated(5);
+    Pick(*Ui().cmbQuality, 5);
     EXPECT_EQ(Contents(snv), sonveld::FormatRecordInfo({main->TrackFiles, 5}));  // six lines, line 1 empty
     for (int i = 0; i < sonveld::kTrackCount; ++i)
         EXPECT_EQ(Contents(main->TrackFiles[i]), "take " + std::to_string(i));
@@ -105,11 +121,42 @@ TEST_F(RecordFiles, OnlyTheUsersQualityChangeRewritesTheRecord)
 
     // A record file that can no longer be written: the user is told which.
     main->recordPath = In("gone/song.snv");
-    Ui().cmbQuality->setCurrentIndex(0);
-    emit Ui().cmbQuality->activated(0);
+    Pick(*Ui().cmbQuality, 0);
     ASSERT_EQ(fakes.dialogs.boxes.size(), 1u);
     EXPECT_NE(fakes.dialogs.boxes[0].text.find(In("gone/song.snv")), std::string::npos);
     EXPECT_EQ(fakes.dialogs.boxes[0].text.rfind("レコードファイルを保存できませんでした。", 0), 0u);
+}
+
+TEST_F(RecordFiles, PickingTheQualityAlreadyShownWritesNothing)
+{
+    const std::string snv = OpenRecord("song", 1, "a first line");
+    const std::string opened = Contents(snv);
+    Pick(*Ui().cmbQuality, 1);
+    EXPECT_EQ(Contents(snv), opened);
+    chmod(snv.c_str(), 0444);  // nor is a read-only record refused for a choice that changed nothing
+    Pick(*Ui().cmbQuality, 1);
+    EXPECT_EQ(Contents(snv), opened);
+    EXPECT_TRUE(fakes.dialogs.boxes.empty());
+}
+
+TEST_F(RecordFiles, AFailedQualityRewriteShowsTheQualityTheFileHolds)
+{
+    const std::string snv = OpenRecord("song", 1);
+    const std::string opened = Contents(snv);
+    chmod(snv.c_str(), 0444);
+    Pick(*Ui().cmbQuality, 4);
+    ASSERT_EQ(fakes.dialogs.boxes.size(), 1u);
+    EXPECT_EQ(Ui().cmbQuality->ListIndex(), 1);
+    EXPECT_EQ(Contents(snv), opened);
+
+    // The next take is made in the quality that the record file holds and the list shows.
+    Ui().cmbTrackMode[2]->SetListIndex(kModeRecord);
+    mci.commands.clear();
+    Ui().cmdRec->click();
+    Ui().cmdStop->click();
+    EXPECT_NE(std::find(mci.commands.begin(), mci.commands.end(),
+                        "set f2 TIME FORMAT MS " + sonveld::MciFormatOf(1)),
+              mci.commands.end());
 }
 
 // ---- The new-record dialog and the record it makes
@@ -287,6 +334,62 @@ TEST_F(NewRecord, ANameWithoutADotOfItsOwnNamesTheTracksAfterIt)
     main->MakeNewProject(In(".snv"), 2);
     EXPECT_EQ(main->TrackFiles[0], In("0.wav"));
     EXPECT_EQ(main->TrackFiles[3], In("3.wav"));
+}
+
+// Through the real media control: a track file that cannot be made is told, with its reason, and
+// the report does not claim it. What stands at the track's name stays.
+TEST_F(NewRecord, TrackFilesThatCannotBeMadeAreToldAndNotClaimed)
+{
+    platform::mci::MciSystem real(std::make_unique<platform::mci::VirtualAudio>());
+    fakes.platform.mci = &real;
+    QString longName;
+    for (int k = 0; k < 83; ++k)
+        longName += "曲";
+    longName += "ab";  // 251 bytes: the record file's name fits, the tracks' names do not
+    const std::string tooLong = "ファイル名が長すぎます。";
+    struct Case {
+        QString name;
+        std::map<int, std::string> failing;  // track index, reason
+    } cases[] = {
+        {"song", {{1, "ファイルではなくフォルダです。"}, {2, "アクセスが許可されていません（読み取り専用のファイルか、書き込めないフォルダです）。"}}},
+        {longName, {{0, tooLong}, {1, tooLong}, {2, tooLong}, {3, tooLong}}},
+    };
+    QDir(records.path()).mkdir("song1.wav");
+    WriteFile(In("song2.wav"), "mine");
+    chmod(In("song2.wav").c_str(), 0444);
+    for (const Case& c : cases) {
+        const std::string snv = In(c.name + ".snv");
+        fakes.dialogs.boxes.clear();
+        std::string report;
+        WhenWindowShows("Sonveld", [&](QWidget& window) {
+            report = program->Msg().Text();
+            window.close();
+        });
+        main->MakeNewProject(snv, 0);
+        sonveld::TrackFiles tracks;
+        std::string expected = "レコードファイルの新規作成";
+        for (int i = 0; i < 4; ++i) {
+            tracks[i] = In(c.name + QString::number(i) + ".wav");
+            expected += "\r\nトラック" + std::to_string(i + 1) + ":" + (c.failing.count(i) ? "作成できませんでした。" : tracks[i]);
+        }
+        EXPECT_EQ(report, expected + "\r\nレコードファイル名:" + snv);
+        ASSERT_EQ(fakes.dialogs.boxes.size(), 1u);
+        const auto& box = fakes.dialogs.boxes[0];
+        EXPECT_EQ(box.icon, MsgIcon::Critical);
+        for (int i = 0; i < 4; ++i) {
+            const std::string told = "トラック" + std::to_string(i + 1) + ": " + tracks[i] + "\r\n";
+            EXPECT_EQ(box.text.find(told + (c.failing.count(i) ? c.failing.at(i) : "")) != std::string::npos,
+                      c.failing.count(i) == 1)
+                << box.text;
+        }
+        EXPECT_EQ(Contents(snv), sonveld::FormatRecordInfo({tracks, 0}));
+        EXPECT_EQ(main->TrackFiles, tracks);
+        EXPECT_EQ(main->recordPath, snv);
+    }
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(In("song1.wav"))).isDir());
+    EXPECT_EQ(Contents(In("song2.wav")), "mine");
+    EXPECT_EQ(Contents(In("song3.wav")).size(), 44u);
+    fakes.platform.mci = &mci;
 }
 
 // Through the real media control on a virtual sound device: four canonical empty wave files.
