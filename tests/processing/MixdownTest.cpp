@@ -3,8 +3,10 @@
 #include <QPushButton>
 #include <QThread>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <random>
 
 #include "Program.h"
 #include "processing/Mixdown.h"
@@ -65,6 +67,68 @@ TEST(MixArithmetic, SumsAreRoundedToEvenAndClampedSoNoByteIsZero)
         for (int k = 0; k < 30; ++k)
             ASSERT_EQ(plan.mixBuffer[44 + k], c.mixed) << int(c.samples[0]) << " at " << k;
         EXPECT_EQ(plan.mixBuffer[44 + 30], 128);
+    }
+}
+
+// Mixed sample k the long way: each centred sample times its gain in double precision, rounded
+// to even, added up and clamped.
+uint8_t ReferenceMix(const std::vector<std::vector<uint8_t>>& samples, const std::array<int32_t, 4>& faders, size_t k)
+{
+    int sum = 0;
+    for (int j = 0; j < 4; ++j)
+        if (k < samples[j].size())
+            sum += static_cast<int>(std::nearbyint((samples[j][k] - 128) * ((100 - faders[j]) * 0.01)));
+    return static_cast<uint8_t>(std::clamp(sum, -127, 127) + 128);
+}
+
+// The whole output image the long way: the template's header, every sample mixed, zeros after.
+std::vector<uint8_t> ReferenceImage(const Tracks& tracks, const std::vector<std::vector<uint8_t>>& samples,
+                                    const std::array<int32_t, 4>& faders, int templateTrack)
+{
+    const auto& file = tracks[templateTrack].fileBytes;
+    const size_t d = tracks[templateTrack].dataOffset;
+    std::vector<uint8_t> image(file.begin(), file.begin() + d);
+    for (size_t k = 0; k <= samples[templateTrack].size(); ++k)
+        image.push_back(ReferenceMix(samples, faders, k));
+    image.resize(file.size() + 1, 0);
+    return image;
+}
+
+// Products near a half are where double and exact arithmetic part (30 % of 15 is 10.500000000000002
+// in double and rounds to 11): every byte of every track goes through every fader value.
+TEST(MixArithmetic, EveryByteAtEveryFaderValueIsRoundedAsDoubleArithmeticGivesIt)
+{
+    const size_t lengths[] = {256 * 5 + 13, 256 * 5, 256 * 3 + 7, 256};
+    std::vector<std::vector<uint8_t>> samples(4);
+    for (int j = 0; j < 4; ++j)
+        for (size_t k = 0; k < lengths[j]; ++k)
+            samples[j].push_back(static_cast<uint8_t>(k * (2 * j + 1) + 61 * j));
+    const Tracks tracks = Loaded(samples);
+    MixPlan plan = sonveld::PlanMix(tracks);
+    for (int32_t f = 0; f <= 100; ++f) {
+        const std::array<int32_t, 4> faders{f, (f + 37) % 101, (f + 74) % 101, 100 - f};
+        Mix(tracks, plan, faders);
+        ASSERT_EQ(plan.mixBuffer, ReferenceImage(tracks, samples, faders, 0)) << "faders from " << f;
+    }
+}
+
+// Long enough to be mixed in many parts and blocks; mixed again with other faders in the same buffer.
+TEST(MixArithmetic, LongTracksComeOutByteForByte)
+{
+    std::mt19937 random(17);
+    const size_t lengths[] = {700001, 1000003, 262144, 99999};
+    std::vector<std::vector<uint8_t>> samples(4);
+    for (int j = 0; j < 4; ++j)
+        for (size_t k = 0; k < lengths[j]; ++k)
+            samples[j].push_back(static_cast<uint8_t>(random()));
+    Tracks tracks = Loaded(samples);
+    const std::vector<uint8_t> trailer{'L', 'I', 'S', 'T', 4, 0, 0, 0, 'a', 'b', 'c', 'd'};
+    tracks[1].fileBytes.insert(tracks[1].fileBytes.end(), trailer.begin(), trailer.end());
+    MixPlan plan = sonveld::PlanMix(tracks);
+    ASSERT_EQ(plan.templateTrack, 1);
+    for (const std::array<int32_t, 4>& faders : {std::array<int32_t, 4>{30, 5, 18, 43}, {0, 0, 0, 0}, {45, 100, 30, 5}}) {
+        Mix(tracks, plan, faders);
+        ASSERT_EQ(plan.mixBuffer, ReferenceImage(tracks, samples, faders, 1)) << faders[0];
     }
 }
 

@@ -69,23 +69,27 @@ TEST(ReverbArithmetic, TheTapsComeInAsTheyReachBack)
     }
 }
 
+// Long enough for every pair of far and middle bytes to meet, and to be worked in many parts.
 TEST(ReverbArithmetic, AnySoundComesOutAsTheRoundingsInTheirOrderGiveIt)
 {
     std::mt19937 random(7);
-    std::vector<uint8_t> samples(9000);
-    for (auto& s : samples)
-        s = static_cast<uint8_t>(random());
-    const auto output = ReverbOutput(Track(samples));
-    EXPECT_EQ(output[0], 0);
-    EXPECT_EQ(output[samples.size()], 0);
-    for (int i = 1; i < static_cast<int>(samples.size()); ++i)
-        ASSERT_EQ(output[i], Reference(samples, i)) << i;
+    for (const size_t n : {9000, 700001}) {
+        std::vector<uint8_t> samples(n);
+        for (auto& s : samples)
+            s = static_cast<uint8_t>(random());
+        const auto output = ReverbOutput(Track(samples));
+        ASSERT_EQ(output.size(), n + 1);
+        EXPECT_EQ(output[0], 0);
+        EXPECT_EQ(output[n], 0);
+        for (size_t i = 1; i < n; ++i)
+            ASSERT_EQ(output[i], Reference(samples, static_cast<int>(i))) << i;
+    }
 }
 
 TEST(ReverbArithmetic, TheTraceGivesEachColumnTheSpanItsLinesCover)
 {
     std::mt19937 random(3);
-    for (const int n : {2, 7, 549, 5000, 123457}) {
+    for (const int n : {2, 7, 549, 5000, 123457, 700001}) {
         std::vector<uint8_t> output(n + 1);
         for (auto& b : output)
             b = static_cast<uint8_t>(random());
