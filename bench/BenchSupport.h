@@ -1,46 +1,53 @@
 #pragma once
-// Shared by the processing benchmarks: four generated 10-minute tracks at quality 0, and a platform
-// whose dialogs answer without a user.
+// Shared by the processing benchmarks: four generated tracks at quality 0 (10 minutes unless told),
+// a platform whose dialogs answer without a user, and the limit a run is measured against.
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "Program.h"
 #include "common/TrackFiles.h"
 #include "platform/Platform.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/files/ReplaceFile.h"
 #include "platform/shell/Shell.h"
 
 namespace bench {
 
-constexpr int32_t kTenMinutes = 44100 * 600;
+constexpr int32_t kTenMinutes = 600;  // seconds
 
 // Mono, 8 bits, 44100 Hz: a tone whose loudness swells and falls, with a little noise; written in
 // pieces, so that making it costs the benchmark no memory.
-inline void WriteTrack(const std::string& path, int track)
+inline void WriteTrack(const std::string& path, int track, int32_t seconds)
 {
+    const uint32_t samples = 44100u * seconds;
     std::ofstream out(path, std::ios::binary);
     auto le = [&out](uint32_t v, int bytes) {
         for (int i = 0; i < bytes; ++i)
             out.put(static_cast<char>((v >> (8 * i)) & 0xff));
     };
     out.write("RIFF", 4);
-    le(36 + kTenMinutes, 4);
+    le(36 + samples, 4);
     out.write("WAVEfmt ", 8);
     le(16, 4), le(1, 2), le(1, 2), le(44100, 4), le(44100, 4), le(1, 2), le(8, 2);
     out.write("data", 4);
-    le(kTenMinutes, 4);
+    le(samples, 4);
     std::vector<char> piece(44100);
     uint32_t noise = 12345u + track;
-    for (int32_t second = 0; second < 600; ++second) {
+    for (int32_t second = 0; second < seconds; ++second) {
         const double loudness = 0.5 + 0.5 * std::sin(second * 0.1 + track);
         for (int32_t n = 0; n < 44100; ++n) {
             noise = noise * 1664525u + 1013904223u;
@@ -55,12 +62,15 @@ inline void WriteTrack(const std::string& path, int track)
 struct Tracks {
     QTemporaryDir folder;
     sonveld::TrackFiles paths;
-    Tracks()
+    explicit Tracks(int32_t seconds)
     {
+        std::vector<std::thread> writers;
         for (int i = 0; i < sonveld::kTrackCount; ++i) {
             paths[i] = folder.filePath(QString("track%1.wav").arg(i + 1)).toStdString();
-            WriteTrack(paths[i], i);
+            writers.emplace_back(WriteTrack, paths[i], i, seconds);
         }
+        for (auto& writer : writers)
+            writer.join();
     }
     std::string Path(const char* name) const { return folder.filePath(name).toStdString(); }
 };
@@ -95,7 +105,7 @@ struct Run {
     IdleShell shell;
     platform::Platform desktop;
     std::unique_ptr<sonveld::Program> program;
-    Run()
+    explicit Run(int32_t seconds = kTenMinutes) : tracks(seconds)
     {
         desktop.dialogs = &dialogs;
         desktop.shell = &shell;
@@ -118,6 +128,43 @@ inline long MemoryKb(const char* field)
 inline double SecondsSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// What the page cache and the disk allow a run: each input file read whole, one after the other,
+// into memory that is already in place, and one file of the output's size written the way the
+// program writes (temporary file, one write, fsync, rename). Seconds; negative when a step failed.
+inline double MeasureLimit(const std::vector<std::string>& inputs, size_t outputBytes, const std::string& outputPath)
+{
+    size_t largest = outputBytes;
+    for (const auto& path : inputs)
+        largest = std::max<size_t>(largest, std::filesystem::file_size(path));
+    std::vector<char> memory(largest, 1);
+    const auto start = std::chrono::steady_clock::now();
+    for (const auto& path : inputs) {
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return -1;
+        const size_t size = std::filesystem::file_size(path);
+        size_t done = 0;
+        while (done < size) {
+            const ssize_t n = read(fd, memory.data() + done, size - done);
+            if (n <= 0)
+                break;
+            done += static_cast<size_t>(n);
+        }
+        close(fd);
+        if (done != size)
+            return -1;
+    }
+    if (!platform::ReplaceFileContents(outputPath, memory.data(), outputBytes, nullptr))
+        return -1;
+    return SecondsSince(start);
+}
+
+// The line before a benchmark's last: its limit and how far the run lies from it.
+inline void PrintLimit(double limit, double seconds)
+{
+    std::printf("limit: %.3f s, ratio %.2f\n", limit, seconds / limit);
 }
 
 }  // namespace bench

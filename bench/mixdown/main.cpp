@@ -1,19 +1,61 @@
 // The mixdown of four 10-minute tracks, from loading them to the output file written.
+// With the argument "window": how long the mixdown window keeps events waiting while it opens on
+// four 60-minute tracks.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPushButton>
+#include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "BenchSupport.h"
 #include "platform/toolkit/Application.h"
 #include "processing/frmMixDown.h"
 
+namespace {
+
+// The window shown as the mixdown button shows it, with a timer that fires whenever events run;
+// the longest time between two of its firings until the track views are done.
+int LongestWait()
+{
+    bench::Run run(3600);
+    auto& window = run.program->MixDown();
+    if (!window.LoadData(run.tracks.paths))
+        return 1;
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer events;
+    QObject::connect(&events, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+        if (window.tracksAnalysed) {
+            events.stop();
+            window.Controls().cmdExit->click();
+        }
+    });
+    events.start(0);
+    clock.start();
+    window.Show(platform::toolkit::Form::Modality::Modal);
+    std::printf("longest wait between events while the window opens on four 60-minute tracks: %.1f ms\n",
+                longest / 1e6);
+    return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     platform::toolkit::SetUpApplication(app);
+    if (argc > 1 && std::strcmp(argv[1], "window") == 0)
+        return LongestWait();
+
     bench::Run run;
     run.dialogs.file = run.tracks.Path("mix.wav");
     auto& window = run.program->MixDown();
@@ -40,9 +82,14 @@ int main(int argc, char** argv)
     window.DrawTrackWaves();
     std::printf("track views drawn in %.3f s\n", bench::SecondsSince(drawing));
     std::printf("loading %.3f s, mixing and writing %.3f s\n", loaded, seconds - loaded);
-    std::printf("peak memory grew by %.1f MB; limit 1.2 x %.1f MB of files + %.1f MB of mix = %.1f MB (%.2f of it)\n",
-                grownBytes / 1e6, fileBytes / 1e6, mixBytes / 1e6, (1.2 * fileBytes + mixBytes) / 1e6,
-                grownBytes / (1.2 * fileBytes + mixBytes));
+    const double bound = 1.2 * (fileBytes + mixBytes);
+    std::printf("peak memory grew by %.1f MB; limit 1.2 x (%.1f MB of files + %.1f MB of mix) = %.1f MB (%.2f of it)\n",
+                grownBytes / 1e6, fileBytes / 1e6, mixBytes / 1e6, bound / 1e6, grownBytes / bound);
+    const double limit = bench::MeasureLimit({run.tracks.paths.begin(), run.tracks.paths.end()},
+                                             window.mix.mixBuffer.size(), run.tracks.Path("limit.wav"));
+    if (limit <= 0)
+        return 1;
+    bench::PrintLimit(limit, seconds);
     std::printf("mixdown: %.3f s\n", seconds);
     return 0;
 }

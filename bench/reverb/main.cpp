@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "BenchSupport.h"
 #include "platform/toolkit/Application.h"
@@ -25,6 +26,13 @@ int main(int argc, char** argv)
     const double seconds = bench::SecondsSince(start);
     if (!run.dialogs.messages.empty() || window.IsLoaded())
         return 1;
+    // The effect's input is the target track's file; its output a file of the same size.
+    const std::string& target = run.tracks.paths[0];
+    const double limit =
+        bench::MeasureLimit({target}, std::filesystem::file_size(target), run.tracks.Path("limit.wav"));
+    if (limit <= 0)
+        return 1;
+    bench::PrintLimit(limit, seconds);
     std::printf("reverb: %.3f s\n", seconds);
     return 0;
 }
