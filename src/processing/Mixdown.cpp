@@ -10,7 +10,26 @@ namespace sonveld {
 
 namespace {
 
-constexpr int32_t kBlock = 4096;
+// Where a track's samples are and what each byte adds to the sum.
+struct Source {
+    const uint8_t* samples;
+    const int16_t* scaled;
+};
+
+// Samples from to to - 1 of the four sources, which all have samples there.
+void MixRun(const Source* sources, int32_t from, int32_t to, const uint8_t* clamped, uint8_t* __restrict out)
+{
+    const uint8_t* const a = sources[0].samples;
+    const uint8_t* const b = sources[1].samples;
+    const uint8_t* const c = sources[2].samples;
+    const uint8_t* const d = sources[3].samples;
+    const int16_t* const ta = sources[0].scaled;
+    const int16_t* const tb = sources[1].scaled;
+    const int16_t* const tc = sources[2].scaled;
+    const int16_t* const td = sources[3].scaled;
+    for (int32_t k = from; k < to; ++k)
+        out[k] = clamped[ta[a[k]] + tb[b[k]] + tc[c[k]] + td[d[k]]];
+}
 
 }  // namespace
 
@@ -23,7 +42,7 @@ MixPlan PlanMix(const Tracks& tracks)
             plan.templateTrack = i;
         }
     const TrackBuffer& t = tracks[plan.templateTrack];
-    plan.mixBuffer.assign(t.fileBytes.size() + 1, 0);
+    plan.mixBuffer = Bytes(t.fileBytes.size() + 1);
     std::copy_n(t.fileBytes.begin(), t.dataOffset, plan.mixBuffer.begin());
     plan.samplesPerPixel = static_cast<float>(plan.maxDataLength / 300.0);
     return plan;
@@ -44,26 +63,35 @@ void MixTracks(const Tracks& tracks, const std::array<int32_t, kTrackCount>& fad
         for (int s = 0; s < 256; ++s)
             scaled[j][s] = static_cast<int16_t>(std::nearbyint((s - 128) * gain));
     }
-    uint8_t clamped[1024];
+    uint8_t clampedFrom[1024];
     for (int sum = -512; sum < 512; ++sum)
-        clamped[sum + 512] = static_cast<uint8_t>(std::clamp(sum, -127, 127) + 128);
+        clampedFrom[sum + 512] = static_cast<uint8_t>(std::clamp(sum, -127, 127) + 128);
+    const uint8_t* clamped = clampedFrom + 512;
 
     uint8_t* out = plan.mixBuffer.data() + tracks[plan.templateTrack].dataOffset;
-    // Samples from to to - 1.
+    // A track that has ended adds nothing: it reads the template's samples through a table of zeros.
+    const int16_t silent[256] = {};
+    const uint8_t* longest = tracks[plan.templateTrack].fileBytes.data() + tracks[plan.templateTrack].dataOffset;
+    // Samples from to to - 1, in runs over which the same tracks have samples.
     auto mixPart = [&](int32_t from, int32_t to) {
-        int16_t sums[kBlock];
-        for (int32_t start = from; start < to; start += kBlock) {
-            const int32_t count = std::min(kBlock, to - start);
-            std::fill_n(sums, count, 0);
+        if (to > last) {
+            out[last] = clamped[0];  // past every track
+            to = last;
+        }
+        while (from < to) {
+            Source sources[kTrackCount];
+            int32_t end = to;
             for (int j = 0; j < kTrackCount; ++j) {
-                const int32_t end = std::min(start + count, tracks[j].dataLength);
-                const uint8_t* in = tracks[j].fileBytes.data() + tracks[j].dataOffset;
-                const int16_t* table = scaled[j];
-                for (int32_t k = start; k < end; ++k)
-                    sums[k - start] += table[in[k]];
+                const int32_t length = tracks[j].dataLength;
+                if (from < length) {
+                    sources[j] = {tracks[j].fileBytes.data() + tracks[j].dataOffset, scaled[j]};
+                    end = std::min(end, length);
+                } else {
+                    sources[j] = {longest, silent};
+                }
             }
-            for (int32_t n = 0; n < count; ++n)
-                out[start + n] = clamped[sums[n] + 512];
+            MixRun(sources, from, end, clamped, out);
+            from = end;
         }
     };
     auto mix = [&](int32_t from, int32_t to) {

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "processing/TrackBuffer.h"
 
@@ -16,7 +15,7 @@ struct MixPlan {
     int32_t maxDataLength = 0;
     int32_t templateTrack = 0;
     // The template file's bytes up to its first sample, then zeros: one byte longer than its file.
-    std::vector<uint8_t> mixBuffer;
+    Bytes mixBuffer;
     float samplesPerPixel = 0;  // the longest track drawn 300 pixels wide
 };
 

@@ -6,7 +6,8 @@
 namespace sonveld {
 
 // Runs work over [0, count) split into parts on the machine's cores and returns when all are done.
-// Parts must not write to the same places.
+// Parts must not write to the same places. The same count is always split the same way. The
+// threads are started at the first call and wait between calls for the whole run.
 void ForEachPart(int64_t count, const std::function<void(int64_t from, int64_t to)>& work);
 
 }  // namespace sonveld

@@ -1,14 +1,15 @@
 #include "processing/TrackBuffer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 #include "platform/files/FileErrors.h"
 #include "platform/files/RegularFile.h"
+#include "processing/Parallel.h"
 
 namespace sonveld {
 
@@ -24,7 +25,7 @@ const char* const kRefusalMessage =
     "現バージョンでは、\r\nモノラルチャンネル\r\nSAMPLING BIT:44100\r\n8bit/sec\r\n"
     "以外のモードで録音したデータがある場合、\r\nこの機能はご利用になれません。";
 
-std::optional<int32_t> ReadDword(const std::vector<uint8_t>& bytes, int32_t position)
+std::optional<int32_t> ReadDword(const Bytes& bytes, int32_t position)
 {
     if (position < 0 || static_cast<size_t>(position) + 4 > bytes.size())
         return std::nullopt;
@@ -40,7 +41,7 @@ bool PassesFormatTest(const TrackBuffer& track)
     return track.channelCount == 1 && track.bitsPerSample == 8 && track.sampleRate == 44100;
 }
 
-bool ReadTrackFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& why)
+bool ReadTrackFile(const std::string& path, Bytes& bytes, std::string& why)
 {
     bytes = {};  // the old file's memory goes before the new one comes
     int error = 0;
@@ -58,17 +59,22 @@ bool ReadTrackFile(const std::string& path, std::vector<uint8_t>& bytes, std::st
         ok = false;
     }
     if (ok) {
+        // Most of the time goes into the memory's first touch: the parts are read side by side.
         bytes.resize(static_cast<size_t>(info.st_size));
-        size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            done += static_cast<size_t>(n);
-        }
-        if (done != bytes.size()) {
+        std::atomic<bool> whole{true};
+        ForEachPart(static_cast<int64_t>(bytes.size()), [&](int64_t from, int64_t to) {
+            while (from < to) {
+                const ssize_t n = pread(fd, bytes.data() + from, static_cast<size_t>(to - from), from);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0) {
+                    whole = false;
+                    return;
+                }
+                from += n;
+            }
+        });
+        if (!whole) {
             why = "ファイルを読み取れません。";
             ok = false;
         }
@@ -81,7 +87,7 @@ bool ReadTrackFile(const std::string& path, std::vector<uint8_t>& bytes, std::st
 
 bool ExamineTrack(TrackBuffer& track, std::string& why)
 {
-    const std::vector<uint8_t>& bytes = track.fileBytes;
+    const Bytes& bytes = track.fileBytes;
     if (bytes.empty()) {
         why = "ファイルが空です。";
         return false;
@@ -124,18 +130,10 @@ std::optional<std::string> LoadTracks(const TrackFiles& paths, Tracks& tracks)
     auto cannotLoad = [&](int i, const std::string& why) {
         return "トラック" + std::to_string(i + 1) + "のファイルを読み込めません。\r\n" + paths[i] + "\r\n" + why;
     };
-    // Read side by side: most of the time goes into filling fresh memory.
-    std::array<std::string, kTrackCount> readFailures;
-    std::array<bool, kTrackCount> read{};
-    std::array<std::thread, kTrackCount> readers;
-    for (int i = 0; i < kTrackCount; ++i)
-        readers[i] = std::thread([&, i] { read[i] = ReadTrackFile(paths[i], tracks[i].fileBytes, readFailures[i]); });
-    for (auto& reader : readers)
-        reader.join();
-    for (int i = 0; i < kTrackCount; ++i)
-        if (!read[i])
-            return cannotLoad(i, readFailures[i]);
     std::string why;
+    for (int i = 0; i < kTrackCount; ++i)
+        if (!ReadTrackFile(paths[i], tracks[i].fileBytes, why))
+            return cannotLoad(i, why);
     for (int i = 0; i < kTrackCount; ++i) {
         if (!ExamineTrack(tracks[i], why))
             return cannotLoad(i, why);

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "common/TrackFiles.h"
+#include "processing/FileMemory.h"
 
 namespace sonveld {
 
@@ -17,14 +17,14 @@ struct TrackBuffer {
     int32_t bitsPerSample = 0;
     int32_t dataLength = 0;
     int32_t dataOffset = 0;
-    std::vector<uint8_t> fileBytes;
+    Bytes fileBytes;
 };
 
 using Tracks = std::array<TrackBuffer, kTrackCount>;
 
 // The four bytes at position as a little-endian value; empty when they do not all lie inside bytes
 // or the value is 2^31 or more.
-std::optional<int32_t> ReadDword(const std::vector<uint8_t>& bytes, int32_t position);
+std::optional<int32_t> ReadDword(const Bytes& bytes, int32_t position);
 
 // The one format the processing windows handle: mono, 8 bits, 44100 samples per second.
 bool PassesFormatTest(const TrackBuffer& track);
@@ -33,7 +33,7 @@ bool PassesFormatTest(const TrackBuffer& track);
 extern const char* const kRefusalMessage;
 
 // Reads the file whole into bytes. On failure, why, in the user's words.
-bool ReadTrackFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& why);
+bool ReadTrackFile(const std::string& path, Bytes& bytes, std::string& why);
 
 // Takes the header values from fixed offsets and finds the first "data" in fileBytes. A data chunk
 // that claims more than the file holds is cut to what it holds. On failure, why, in the user's words.

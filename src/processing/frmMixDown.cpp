@@ -226,14 +226,19 @@ void frmMixDown::DrawTrackWaves()
         text(10, b + 30, QString::number(track.sampleRate) + "hz");
         text(10, b + 44, "CHANNELS - " + QString::number(track.channelCount));
 
-        ColumnRuns columns(b + 32, false, [&](int x, int top, int bottom, int level) {
+        // Each column from its last line back, until every row a line can reach is taken.
+        const ColumnRuns::Sink line = [&](int x, int top, int bottom, int level) {
             sub.Line(x, top, x, bottom, colours[level]);
-        });
+        };
         const uint8_t* samples = track.fileBytes.data() + track.dataOffset;
         const double samplesPerPixel = mix.samplesPerPixel;
-        for (int32_t off = 1; off <= track.dataLength - 1; off += 20)
-            columns.Add(Rounded(96 + off / samplesPerPixel), (samples[off] - 128) / 4);
-        columns.Flush();
+        auto columnOf = [samplesPerPixel](int64_t off) { return Rounded(96 + off / samplesPerPixel); };
+        ForEachColumn(1, track.dataLength - 1, 20, columnOf, [&](int x, int64_t first, int64_t last) {
+            ColumnRuns column(x, b + 32, 31, 32, line);
+            for (int64_t off = last; off >= first; off -= 20)
+                if (!column.Add((samples[off] - 128) / 4))
+                    break;
+        });
     }
     main.PaintPicture(sub.Image(), 0, 0);
     main.Refresh();

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
 
 #include "Program.h"
@@ -75,13 +76,19 @@ void frmReverb::DrawTargetWave()
     const int32_t n = track.dataLength;
     if (n > 0) {
         const float scale = static_cast<float>(view.ScaleWidth()) / n;
-        ColumnRuns columns(mid, true, [&view](int x, int top, int bottom, int) {
-            view.Line(x, top, x, bottom, Qt::black);
-        });
         const uint8_t* samples = track.fileBytes.data() + track.dataOffset;
-        for (int32_t i = 1; i <= n - 1; i += 20)
-            columns.Add(PixelColumn(i * scale), 2 * ((samples[i] - 128) / 4));
-        columns.Flush();
+        // One colour: a column shows the span from its highest line's end to its lowest one's.
+        auto columnOf = [scale](int64_t i) { return PixelColumn(static_cast<float>(i) * scale); };
+        ForEachColumn(1, n - 1, 20, columnOf, [&](int x, int64_t first, int64_t last) {
+            int up = 0;
+            int down = 0;
+            for (int64_t i = first; i <= last; i += 20) {
+                const int length = 2 * ((samples[i] - 128) / 4);
+                up = std::min(up, length);
+                down = std::max(down, length);
+            }
+            view.Line(x, mid + up, x, mid + down, Qt::black);
+        });
     }
     view.Refresh();
 }
@@ -109,20 +116,19 @@ void frmReverb::cmdFX_Click()
 void frmReverb::ApplyEffect(int t)
 {
     TrackBuffer& track = tracks[t];
-    const std::vector<uint8_t> output = ReverbOutput(track);
-
-    // The red line of every sample, each column drawn once as the span its lines cover.
     PictureBox& view = *ui_->picWaveView;
     const int mid = static_cast<int>(std::nearbyint(view.ScaleHeight() / 2.0));
     const float scale = static_cast<float>(view.ScaleWidth()) / track.dataLength;
+    const std::vector<TraceColumn> trace = ApplyReverb(track, scale, mid);
+
+    // The red line of every sample, each column drawn once as the span its lines cover.
     const QColor red(255, 0, 0);
-    TraceColumns(output, scale, mid, [&view, &red](int x, int top, int bottom) {
-        view.Line(x, top, x, bottom, red);
+    for (const TraceColumn& column : trace) {
+        view.Line(column.x, column.top, column.x, column.bottom, red);
         view.Refresh();
-    });
+    }
     view.RefreshNow();
 
-    ApplyReverb(track, output);
     std::string error;
     if (!platform::ReplaceFileContents(trackPaths[t], track.fileBytes.data(), track.fileBytes.size(), &error))
         TellError(program_, "リバーブをかけたトラックを保存できませんでした。元のファイルはそのままです。\r\n" + error);

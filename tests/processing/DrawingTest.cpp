@@ -27,25 +27,65 @@ const QColor kInk(70, 90, 70);
 QColor At(const PictureBox& box, int x, int y) { return box.Image().pixelColor(x, y); }
 
 // Lines drawn one by one over each other, against the runs that stand for them.
-TEST(ColumnRunsTest, RunsShowWhatTheLinesLeftInEveryColumn)
+TEST(ColumnRunsTest, RunsShowWhatTheLinesLeftInTheirColumn)
 {
     std::mt19937 random(5);
-    for (const bool oneColour : {false, true}) {
-        std::map<std::pair<int, int>, int> drawn;  // (x, row) -> |length| of the last line there
-        std::map<std::pair<int, int>, int> runs;
-        sonveld::ColumnRuns columns(40, oneColour, [&](int x, int top, int bottom, int length) {
+    for (int x = 0; x < 200; ++x) {
+        // Columns of few lines, of many, and of many short ones that never fill every row.
+        const int count = x < 50 ? static_cast<int>(random() % 5) + 1 : static_cast<int>(random() % 400);
+        const int reach = x < 150 ? 64 : 20;
+        std::vector<int> lengths;
+        for (int n = 0; n < count; ++n)
+            lengths.push_back(static_cast<int>(random() % reach) - reach / 2);
+        std::map<int, int> drawn;  // row -> |length| of the last line there
+        for (int length : lengths)
+            for (int row = std::min(40, 40 + length); row <= std::max(40, 40 + length); ++row)
+                drawn[row] = std::abs(length);
+        std::map<int, int> runs;
+        const sonveld::ColumnRuns::Sink sink = [&](int at, int top, int bottom, int length) {
+            EXPECT_EQ(at, x);
             for (int row = top; row <= bottom; ++row)
-                EXPECT_TRUE(runs.emplace(std::make_pair(x, row), length).second) << "row twice";
-        });
-        for (int x = 0; x < 60; ++x)
-            for (int n = static_cast<int>(random() % 40); n > 0; --n) {
-                const int length = static_cast<int>(random() % 64) - 32;
-                for (int row = std::min(40, 40 + length); row <= std::max(40, 40 + length); ++row)
-                    drawn[{x, row}] = oneColour ? 0 : std::abs(length);
-                columns.Add(x, length);
+                EXPECT_TRUE(runs.emplace(row, length).second) << "row twice";
+        };
+        sonveld::ColumnRuns column(x, 40, 31, 32, sink);
+        size_t given = 0;
+        for (auto it = lengths.rbegin(); it != lengths.rend(); ++it) {
+            ++given;
+            if (!column.Add(*it))
+                break;
+        }
+        EXPECT_EQ(runs, drawn) << x;
+        if (given < lengths.size()) {  // stopped early only with every row taken
+            EXPECT_EQ(runs.size(), 64u);
+        }
+    }
+}
+
+TEST(ColumnRunsTest, EachColumnGetsItsLinesWhateverTheScale)
+{
+    for (const float scale : {0.0001f, 0.0137f, 0.5f, 1.0f, 3.7f, 549.0f / 7}) {
+        for (const int64_t step : {1, 20}) {
+            std::map<int, std::pair<int64_t, int64_t>> expected;
+            const int64_t last = 10007;
+            for (int64_t n = 1; n <= last; n += step) {
+                const int x = sonveld::PixelColumn(static_cast<float>(n) * scale);
+                auto [place, fresh] = expected.try_emplace(x, n, n);
+                place->second.second = n;
             }
-        columns.Flush();
-        EXPECT_EQ(runs, drawn) << oneColour;
+            std::map<int, std::pair<int64_t, int64_t>> given;
+            int asked = 0;
+            auto columnOf = [&](int64_t n) {
+                ++asked;
+                return sonveld::PixelColumn(static_cast<float>(n) * scale);
+            };
+            sonveld::ForEachColumn(1, last, step, columnOf, [&](int x, int64_t first, int64_t end) {
+                EXPECT_TRUE(given.emplace(x, std::make_pair(first, end)).second) << "column twice " << x;
+            });
+            EXPECT_EQ(given, expected) << scale << " " << step;
+            if (expected.size() < 100) {
+                EXPECT_LT(asked, 2000) << "asked per column, not per line";
+            }
+        }
     }
 }
 
@@ -77,8 +117,9 @@ TEST_F(MixDownWindow, FadersShowTheirKnobAtTheirValue)
         EXPECT_EQ(At(fader, 31, pos + 5), QColor(128, 128, 128));
         EXPECT_EQ(At(fader, 2, pos + 2), QColor(220, 220, 250));
         EXPECT_EQ(At(fader, 2, pos + 12), QColor(170, 170, 200));
-        if (pos + 14 < 52)
+        if (pos + 14 < 52) {
             EXPECT_EQ(At(fader, 10, pos + 14), QColor(128, 128, 128));
+        }
         for (int y = pos + 15; y < 52; ++y)
             ASSERT_EQ(At(fader, 20, y), QColor(128, 32, 32)) << c.value << " row " << y;
         // The value shown is 100 less the fader's, written on the knob's face.

@@ -26,7 +26,7 @@ Tracks Loaded(const std::vector<std::vector<uint8_t>>& samples)
 {
     Tracks tracks;
     for (int i = 0; i < 4; ++i) {
-        tracks[i].fileBytes = Wave(samples[i]);
+        tracks[i].fileBytes = AsBytes(Wave(samples[i]));
         std::string why;
         EXPECT_TRUE(sonveld::ExamineTrack(tracks[i], why));
     }
@@ -108,7 +108,7 @@ TEST(MixArithmetic, EveryByteAtEveryFaderValueIsRoundedAsDoubleArithmeticGivesIt
     for (int32_t f = 0; f <= 100; ++f) {
         const std::array<int32_t, 4> faders{f, (f + 37) % 101, (f + 74) % 101, 100 - f};
         Mix(tracks, plan, faders);
-        ASSERT_EQ(plan.mixBuffer, ReferenceImage(tracks, samples, faders, 0)) << "faders from " << f;
+        ASSERT_EQ(Plain(plan.mixBuffer), ReferenceImage(tracks, samples, faders, 0)) << "faders from " << f;
     }
 }
 
@@ -128,7 +128,7 @@ TEST(MixArithmetic, LongTracksComeOutByteForByte)
     ASSERT_EQ(plan.templateTrack, 1);
     for (const std::array<int32_t, 4>& faders : {std::array<int32_t, 4>{30, 5, 18, 43}, {0, 0, 0, 0}, {45, 100, 30, 5}}) {
         Mix(tracks, plan, faders);
-        ASSERT_EQ(plan.mixBuffer, ReferenceImage(tracks, samples, faders, 1)) << faders[0];
+        ASSERT_EQ(Plain(plan.mixBuffer), ReferenceImage(tracks, samples, faders, 1)) << faders[0];
     }
 }
 
@@ -171,9 +171,9 @@ TEST(MixArithmetic, EmptyDataIsNotMixed)
     const Tracks tracks = Loaded({{}, {}, {}, {}});
     MixPlan plan = sonveld::PlanMix(tracks);
     Mix(tracks, plan);
-    std::vector<uint8_t> expected = tracks[0].fileBytes;
+    std::vector<uint8_t> expected = Plain(tracks[0].fileBytes);
     expected.push_back(0);
-    EXPECT_EQ(plan.mixBuffer, expected);
+    EXPECT_EQ(Plain(plan.mixBuffer), expected);
 }
 
 TEST(MixNames, OnlyDotWavInEitherCaseIsWrittenAsItIs)
@@ -236,7 +236,7 @@ TEST_F(MixdownRun, AWaveNameGetsTheMixAndAnOggNameTheEncoder)
     window.faderValue = {50, 0, 0, 0};
     Click(existing);
     const auto mixed = ReadAll(existing);
-    EXPECT_EQ(mixed, window.mix.mixBuffer);
+    EXPECT_EQ(mixed, Plain(window.mix.mixBuffer));
     ASSERT_EQ(mixed.size(), 545u);
     EXPECT_EQ(mixed[44], 233);        // 12 x 0.5 - 28 + 127: sample 0 is mixed as well
     EXPECT_EQ(mixed[44 + 10], 106);   // track 4 has ended
@@ -247,7 +247,7 @@ TEST_F(MixdownRun, AWaveNameGetsTheMixAndAnOggNameTheEncoder)
     const std::string ogg = folder.Path("with blank.Wav");
     Click(ogg);
     const std::string wave = folder.Path("with blank.wav");
-    EXPECT_EQ(ReadAll(wave), window.mix.mixBuffer);
+    EXPECT_EQ(ReadAll(wave), Plain(window.mix.mixBuffer));
     ASSERT_EQ(fakes.shell.started.size(), 1u);
     EXPECT_EQ(fakes.shell.started[0].second, std::vector<std::string>{wave});
     EXPECT_EQ(fakes.shell.started[0].first, "oggenc");  // none beside the program: the one on the PATH
@@ -294,11 +294,11 @@ TEST_F(MixdownRun, AnOggNameAsksBeforeItsWaveFileReplacesAnother)
         fakes.dialogs.boxAnswers = {platform::MsgResult::Yes};
         Click(folder.Path(c.chosen));
         EXPECT_EQ(fakes.dialogs.boxes.size(), 2u);
-        EXPECT_EQ(ReadAll(wave), window.mix.mixBuffer);
+        EXPECT_EQ(ReadAll(wave), Plain(window.mix.mixBuffer));
         EXPECT_EQ(fakes.shell.started.size(), 1u);
     }
     EXPECT_TRUE(std::filesystem::is_symlink(folder.Path("bounce.wav")));
-    EXPECT_EQ(ReadAll(folder.Path("track3.wav")), window.mix.mixBuffer);
+    EXPECT_EQ(ReadAll(folder.Path("track3.wav")), Plain(window.mix.mixBuffer));
 
     // A wave name is asked about by the save dialog alone; an Ogg name with no wave file beside it too.
     fakes.dialogs.boxes.clear();
@@ -324,14 +324,14 @@ TEST_F(MixdownRun, FailuresAreToldAndNothingStaleIsDelivered)
     Click(folder.Path("no folder/mix.wav"));
     ASSERT_EQ(fakes.dialogs.boxes.size(), 2u);
     EXPECT_NE(fakes.dialogs.boxes[1].text.find(Temp()), std::string::npos);
-    EXPECT_EQ(ReadAll(Temp()), window.mix.mixBuffer);
+    EXPECT_EQ(ReadAll(Temp()), Plain(window.mix.mixBuffer));
 
     // The encoder cannot start: the wave stays and the user hears of it.
     fakes.shell.startSucceeds = false;
     Click(target);
     ASSERT_EQ(fakes.dialogs.boxes.size(), 3u);
     EXPECT_NE(fakes.dialogs.boxes[2].text.find("oggenc"), std::string::npos);
-    EXPECT_EQ(ReadAll(folder.Path("mix.wav")), window.mix.mixBuffer);
+    EXPECT_EQ(ReadAll(folder.Path("mix.wav")), Plain(window.mix.mixBuffer));
 }
 
 TEST_F(MixdownRun, TheMoveCrossesFileSystems)
@@ -344,7 +344,7 @@ TEST_F(MixdownRun, TheMoveCrossesFileSystems)
     const std::string target = folder.Path("across.wav");
     Click(target);
     EXPECT_TRUE(fakes.dialogs.boxes.empty());
-    EXPECT_EQ(ReadAll(target), window.mix.mixBuffer);
+    EXPECT_EQ(ReadAll(target), Plain(window.mix.mixBuffer));
     EXPECT_FALSE(std::filesystem::exists(shm.filePath("tmp00.wav").toStdString()));
 }
 

@@ -16,13 +16,12 @@
 namespace {
 
 using namespace testing_support;
-using sonveld::ReverbOutput;
 using sonveld::TrackBuffer;
 
 TrackBuffer Track(const std::vector<uint8_t>& samples)
 {
     TrackBuffer track;
-    track.fileBytes = Wave(samples);
+    track.fileBytes = AsBytes(Wave(samples));
     std::string why;
     EXPECT_TRUE(sonveld::ExamineTrack(track, why));
     return track;
@@ -41,6 +40,21 @@ int Reference(const std::vector<uint8_t>& s, int i)
     return static_cast<int>(std::nearbyint(sum / 1.75)) + 128;
 }
 
+// The track's file after the effect, the long way: samples 1 to N - 1 replaced, all else kept.
+std::vector<uint8_t> ReferenceFile(const std::vector<uint8_t>& file, const std::vector<uint8_t>& samples)
+{
+    std::vector<uint8_t> expected = file;
+    for (int i = 1; i < static_cast<int>(samples.size()); ++i)
+        expected[44 + i] = static_cast<uint8_t>(Reference(samples, i));
+    return expected;
+}
+
+// The effect with the trace of a view 549 pixels wide and 117 high.
+std::vector<sonveld::TraceColumn> ApplyWithTrace(TrackBuffer& track)
+{
+    return sonveld::ApplyReverb(track, 549.0f / track.dataLength, 58);
+}
+
 TEST(ReverbArithmetic, TheTapsComeInAsTheyReachBack)
 {
     struct Case {
@@ -57,15 +71,14 @@ TEST(ReverbArithmetic, TheTapsComeInAsTheyReachBack)
     };
     for (const Case& c : cases) {
         TrackBuffer track = Track(Silence(c.length, c.level));
-        const auto output = ReverbOutput(track);
-        ASSERT_EQ(output.size(), static_cast<size_t>(c.length) + 1);
+        ApplyWithTrace(track);
+        ASSERT_EQ(track.fileBytes.size(), 44u + c.length);
+        EXPECT_EQ(track.fileBytes[44], c.level);  // sample 0 keeps its value
         for (size_t part = 0; part < c.fromSample.size(); ++part) {
             const int32_t end = part + 1 < c.fromSample.size() ? c.fromSample[part + 1].first : c.length;
             for (int32_t i = c.fromSample[part].first; i < end; ++i)
-                ASSERT_EQ(output[i], c.fromSample[part].second) << int(c.level) << " at " << i;
+                ASSERT_EQ(track.fileBytes[44 + i], c.fromSample[part].second) << int(c.level) << " at " << i;
         }
-        sonveld::ApplyReverb(track, output);
-        EXPECT_EQ(track.fileBytes[44], c.level);  // sample 0 keeps its value
     }
 }
 
@@ -77,12 +90,14 @@ TEST(ReverbArithmetic, AnySoundComesOutAsTheRoundingsInTheirOrderGiveIt)
         std::vector<uint8_t> samples(n);
         for (auto& s : samples)
             s = static_cast<uint8_t>(random());
-        const auto output = ReverbOutput(Track(samples));
-        ASSERT_EQ(output.size(), n + 1);
-        EXPECT_EQ(output[0], 0);
-        EXPECT_EQ(output[n], 0);
-        for (size_t i = 1; i < n; ++i)
-            ASSERT_EQ(output[i], Reference(samples, static_cast<int>(i))) << i;
+        const std::vector<uint8_t> file = Wave(samples);
+        TrackBuffer track = Track(samples);
+        ApplyWithTrace(track);
+        const std::vector<uint8_t> expected = ReferenceFile(file, samples);
+        const std::vector<uint8_t> got = Plain(track.fileBytes);
+        ASSERT_EQ(got.size(), expected.size());
+        for (size_t i = 0; i < got.size(); ++i)
+            ASSERT_EQ(got[i], expected[i]) << "byte " << i << " of " << n;
     }
 }
 
@@ -90,24 +105,29 @@ TEST(ReverbArithmetic, TheTraceGivesEachColumnTheSpanItsLinesCover)
 {
     std::mt19937 random(3);
     for (const int n : {2, 7, 549, 5000, 123457, 700001}) {
-        std::vector<uint8_t> output(n + 1);
-        for (auto& b : output)
+        std::vector<uint8_t> samples(n);
+        for (auto& b : samples)
             b = static_cast<uint8_t>(random());
+        TrackBuffer track = Track(samples);
+        const auto traced = ApplyWithTrace(track);
         const float scale = 549.0f / n;
         const int mid = 58;
         // Every line on its own, halves of coordinates to the even pixel.
         std::map<int, std::pair<int, int>> expected;
         for (int i = 1; i <= n - 1; ++i) {
             const int x = static_cast<int>(std::nearbyint(i * scale));
-            const int end = static_cast<int>(std::nearbyint(mid + (output[i] - 128) / 2.0));
+            const int end = static_cast<int>(std::nearbyint(mid + (track.fileBytes[44 + i] - 128) / 2.0));
             auto [place, fresh] = expected.try_emplace(x, mid, mid);
             place->second = {std::min({place->second.first, end}), std::max({place->second.second, end})};
         }
-        std::map<int, std::pair<int, int>> traced;
-        sonveld::TraceColumns(output, scale, mid, [&](int x, int top, int bottom) {
-            EXPECT_TRUE(traced.emplace(x, std::make_pair(top, bottom)).second) << "column twice " << x;
-        });
-        EXPECT_EQ(traced, expected) << n;
+        std::map<int, std::pair<int, int>> columns;
+        int lastX = -1;
+        for (const auto& column : traced) {
+            EXPECT_GT(column.x, lastX) << "columns from the left, each once";
+            lastX = column.x;
+            columns.emplace(column.x, std::make_pair(column.top, column.bottom));
+        }
+        EXPECT_EQ(columns, expected) << n;
     }
 }
 
@@ -142,21 +162,18 @@ TEST_F(ReverbRun, TheTargetsFileIsRewrittenWithOnlyItsSamplesChanged)
     const std::vector<uint8_t> trailer{'L', 'I', 'S', 'T', 4, 0, 0, 0, 'a', 'b', 'c', 'd'};
     file.insert(file.end(), trailer.begin(), trailer.end());
     Load(file);
-    const auto output = ReverbOutput(window.tracks[1]);
     Apply();
     EXPECT_TRUE(fakes.dialogs.boxes.empty());
-    auto expected = file;
-    std::copy(output.begin() + 1, output.end() - 1, expected.begin() + 45);
+    auto expected = ReferenceFile(file, samples);
     EXPECT_EQ(ReadAll(paths[1]), expected);
     EXPECT_EQ(ReadAll(paths[0]), Wave(Silence(50)));
 
     // Opened again, the effect works on what the first one left.
     ASSERT_TRUE(window.LoadData(paths));
     window.Controls().cmbTarget->SetListIndex(1);
-    const auto again = ReverbOutput(window.tracks[1]);
     Apply();
-    std::copy(again.begin() + 1, again.end() - 1, expected.begin() + 45);
-    EXPECT_EQ(ReadAll(paths[1]), expected);
+    const std::vector<uint8_t> once(expected.begin() + 44, expected.begin() + 44 + samples.size());
+    EXPECT_EQ(ReadAll(paths[1]), ReferenceFile(expected, once));
 }
 
 TEST_F(ReverbRun, EmptyAndSingleSampleTracksAreLeftAsTheyWere)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/TrackFiles.h"
+#include "processing/FileMemory.h"
 
 namespace testing_support {
 
@@ -43,6 +44,10 @@ inline std::vector<uint8_t> Wave(const std::vector<uint8_t>& samples, WaveFormat
     b.insert(b.end(), samples.begin(), samples.end());
     return b;
 }
+
+// Bytes as a file holds them and as the program holds them.
+inline sonveld::Bytes AsBytes(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+inline std::vector<uint8_t> Plain(const sonveld::Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
 
 inline std::vector<uint8_t> Silence(size_t n, uint8_t value = 128) { return std::vector<uint8_t>(n, value); }
 
