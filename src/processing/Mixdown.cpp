@@ -31,6 +31,12 @@ void MixRun(const Source* sources, int32_t from, int32_t to, const uint8_t* clam
         out[k] = clamped[ta[a[k]] + tb[b[k]] + tc[c[k]] + td[d[k]]];
 }
 
+void WriteDword(Bytes& bytes, int32_t position, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[position + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
 }  // namespace
 
 MixPlan PlanMix(const Tracks& tracks)
@@ -44,6 +50,14 @@ MixPlan PlanMix(const Tracks& tracks)
     const TrackBuffer& t = tracks[plan.templateTrack];
     plan.mixBuffer = Bytes(t.fileBytes.size() + 1);
     std::copy_n(t.fileBytes.begin(), t.dataOffset, plan.mixBuffer.begin());
+    // A data chunk that claimed more than its file holds was cut to what it holds: the image then
+    // declares what it holds, and the RIFF size of a file that ends with its data.
+    const int32_t identifier = t.dataOffset - 8;
+    if (ReadDword(t.fileBytes, t.dataOffset - 4) != t.dataLength) {
+        if (identifier >= 8)
+            WriteDword(plan.mixBuffer, 4, static_cast<uint32_t>(t.fileBytes.size() - 8));
+        WriteDword(plan.mixBuffer, t.dataOffset - 4, static_cast<uint32_t>(t.dataLength));
+    }
     plan.samplesPerPixel = static_cast<float>(plan.maxDataLength / 300.0);
     return plan;
 }

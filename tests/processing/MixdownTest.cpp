@@ -307,6 +307,36 @@ TEST_F(MixdownRun, AnOggNameAsksBeforeItsWaveFileReplacesAnother)
     EXPECT_TRUE(fakes.dialogs.boxes.empty());
 }
 
+// A template whose sizes claim 10^8 bytes in a 20 kB file: the output's RIFF and data sizes are those
+// of what is written, as a template that told the truth would give them; every other byte of its
+// header is the template's. A shorter track that claims too much changes nothing of the header.
+TEST_F(MixdownRun, ATemplateThatClaimsMoreThanItsFileHoldsGetsTheSizesOfWhatIsWritten)
+{
+    auto truthful = Wave(Silence(20000, 140));
+    const std::vector<uint8_t> list{'L', 'I', 'S', 'T', 4, 0, 0, 0, 'a', 'b', 'c', 'd'};
+    truthful.insert(truthful.begin() + 36, list.begin(), list.end());
+    truthful[4] += list.size();
+    auto claims = truthful;
+    for (const size_t at : {4, 52})
+        for (int i = 0; i < 4; ++i)
+            claims[at + i] = static_cast<uint8_t>(100000000u >> (8 * i));
+    auto shortClaim = Wave(Silence(100, 100));
+    shortClaim[41] = 0x7f;
+    auto paths = folder.Tracks({Wave(Silence(500, 140)), claims, Wave(Silence(300, 128)), shortClaim});
+    ASSERT_TRUE(window.LoadData(paths));
+    ASSERT_EQ(window.mix.templateTrack, 1);
+    Click(folder.Path("claims.wav"));
+    const auto mixed = ReadAll(folder.Path("claims.wav"));
+    ASSERT_EQ(mixed.size(), truthful.size() + 1);
+    EXPECT_EQ(std::vector<uint8_t>(mixed.begin(), mixed.begin() + 56), std::vector<uint8_t>(truthful.begin(), truthful.begin() + 56));
+
+    paths = folder.Tracks({Wave(Silence(500, 140)), truthful, Wave(Silence(300, 128)), shortClaim});
+    ASSERT_TRUE(window.LoadData(paths));
+    Click(folder.Path("truthful.wav"));
+    EXPECT_EQ(ReadAll(folder.Path("truthful.wav")), mixed);
+    EXPECT_TRUE(fakes.dialogs.boxes.empty());
+}
+
 TEST_F(MixdownRun, FailuresAreToldAndNothingStaleIsDelivered)
 {
     // The temporary file cannot be written: no move, no encoder, an older mix is not delivered.
