@@ -9,6 +9,7 @@
 
 #include "../mci/WaveFiles.h"
 #include "Program.h"
+#include "common/modMCI.h"
 #include "platform/mci/MciSystem.h"
 #include "platform/mci/VirtualAudio.h"
 #include "platform/toolkit/ChoiceList.h"
@@ -378,6 +379,8 @@ TEST_F(TransportOnVirtualSound, PlayEndsWhenTheVirtualClockReachesTheEnd)
     transport->Play(input);
     ASSERT_TRUE(transport->Running());
     sound->Advance(22050);
+    EXPECT_EQ(sonveld::MciDirectStatus(*mci, "f0", "mode"), "stopped");  // played through
+    EXPECT_EQ(sonveld::MciDirectStatus(*mci, "f2", "mode"), "playing");
     transport->Tick();
     EXPECT_TRUE(transport->Running());
     sound->Advance(22050 + 512);
@@ -400,7 +403,10 @@ TEST_F(TransportOnVirtualSound, LostServerEndsTheRecordingAndSavesTheTakeSoFar)
     sound->Advance(11025);
     transport->Tick();
     EXPECT_TRUE(transport->Running());
+    EXPECT_EQ(sonveld::MciDirectStatus(*mci, "f1", "mode"), "recording");
     sound->SetServerPresent(false);
+    EXPECT_EQ(sonveld::MciDirectStatus(*mci, "f1", "mode"), "not ready");
+    EXPECT_EQ(sonveld::MciDirectStatus(*mci, "f2", "mode"), "stopped");  // muted: it never sounded
     transport->Tick();
     EXPECT_FALSE(transport->Running());
     ASSERT_EQ(fakes.dialogs.boxes.size(), 1u);
