@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
 #include <unistd.h>
 
 #include "processing/Parallel.h"
@@ -108,29 +110,34 @@ void MixTracks(const Tracks& tracks, const std::array<int32_t, kTrackCount>& fad
             from = end;
         }
     };
-    auto mix = [&](int32_t from, int32_t to) {
-        ForEachPart(to - from, [&](int64_t first, int64_t end) {
-            mixPart(from + static_cast<int32_t>(first), from + static_cast<int32_t>(end));
-        });
-    };
-    auto percentAt = [last](int32_t k) { return static_cast<int32_t>(std::nearbyint(k * 100.0 / last)); };
-
+    // The progress is drawn after sample k for every multiple k of the step (every sample when the
+    // step is 0), as soon as every sample up to k is mixed.
     const int32_t step = ProgressStep(last);
-    mix(0, 1);
-    if (step == 0) {
-        for (int32_t k = 1; k <= last; ++k) {
-            mix(k, k + 1);
-            progress(percentAt(k));
+    const int32_t every = step == 0 ? 1 : step;
+    int32_t nextDrawn = every;
+    int32_t mixedUpTo = 0;                  // samples 0 to mixedUpTo - 1 are mixed
+    std::map<int32_t, int32_t> mixedParts;  // parts mixed out of order: end by first sample
+    std::mutex partsLock;
+    auto drawProgress = [&] {
+        {
+            const std::lock_guard<std::mutex> hold(partsLock);
+            for (auto part = mixedParts.find(mixedUpTo); part != mixedParts.end(); part = mixedParts.find(mixedUpTo)) {
+                mixedUpTo = part->second;
+                mixedParts.erase(part);
+            }
         }
-        return;
-    }
-    int32_t done = 1;
-    for (int32_t k = step; k <= last; k += step) {
-        mix(done, k + 1);
-        done = k + 1;
-        progress(percentAt(k));
-    }
-    mix(done, last + 1);
+        for (; nextDrawn <= last && nextDrawn < mixedUpTo; nextDrawn += every)
+            progress(static_cast<int32_t>(std::nearbyint(nextDrawn * 100.0 / last)));
+    };
+    ForEachPart(
+        static_cast<int64_t>(last) + 1,
+        [&](int64_t from, int64_t to) {
+            mixPart(static_cast<int32_t>(from), static_cast<int32_t>(to));
+            const std::lock_guard<std::mutex> hold(partsLock);
+            mixedParts.emplace(static_cast<int32_t>(from), static_cast<int32_t>(to));
+        },
+        drawProgress);
+    drawProgress();
 }
 
 bool IsWaveName(const std::string& name)

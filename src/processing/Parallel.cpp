@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -16,6 +17,8 @@ constexpr int64_t kSmallestPart = 1 << 16;
 constexpr int64_t kMostThreads = 8;
 // Parts per thread: a thread that the system holds back leaves its later parts to the others.
 constexpr int64_t kPartsPerThread = 4;
+// How often the calling thread looks up from waiting for the others.
+constexpr std::chrono::milliseconds kBetweenWaits{1};
 
 thread_local bool insidePart = false;
 
@@ -38,8 +41,8 @@ public:
             thread.join();
     }
 
-    // part(p) for every p in [0, parts); returns when all have run.
-    void Run(int64_t parts, const std::function<void(int64_t)>& part)
+    // part(p) for every p in [0, parts), with between on this thread; returns when all have run.
+    void Run(int64_t parts, const std::function<void(int64_t)>& part, const std::function<void()>& between)
     {
         const std::lock_guard<std::mutex> oneAtATime(running_);
         Call call{&part, parts};
@@ -49,10 +52,19 @@ public:
             ++calls_;
         }
         wake_.notify_all();
-        Take(call);
+        Take(call, between);
         std::unique_lock<std::mutex> hold(lock_);
         current_ = nullptr;
-        done_.wait(hold, [&call] { return call.helpers == 0; });
+        auto finished = [&call] { return call.helpers == 0; };
+        if (!between) {
+            done_.wait(hold, finished);
+            return;
+        }
+        while (!done_.wait_for(hold, kBetweenWaits, finished)) {
+            hold.unlock();
+            between();
+            hold.lock();
+        }
     }
 
 private:
@@ -63,12 +75,15 @@ private:
         int helpers = 0;  // threads inside this call, under lock_
     };
 
-    static void Take(Call& call)
+    static void Take(Call& call, const std::function<void()>& between)
     {
-        insidePart = true;
-        for (int64_t p = call.next++; p < call.parts; p = call.next++)
+        for (int64_t p = call.next++; p < call.parts; p = call.next++) {
+            insidePart = true;
             (*call.part)(p);
-        insidePart = false;
+            insidePart = false;
+            if (between)
+                between();
+        }
     }
 
     void Serve()
@@ -83,7 +98,7 @@ private:
             Call& call = *current_;
             ++call.helpers;
             hold.unlock();
-            Take(call);
+            Take(call, nullptr);
             hold.lock();
             if (--call.helpers == 0)
                 done_.notify_all();
@@ -112,18 +127,25 @@ Workers& Pool()
 
 void ForEachPart(int64_t count, const std::function<void(int64_t from, int64_t to)>& work)
 {
+    ForEachPart(count, work, nullptr);
+}
+
+void ForEachPart(int64_t count, const std::function<void(int64_t from, int64_t to)>& work,
+                 const std::function<void()>& between)
+{
     const int64_t parts = std::clamp<int64_t>(count / kSmallestPart, 1, kPartsPerThread * Threads());
-    if (count <= 0)
-        return;
-    const int64_t size = (count + parts - 1) / parts;
+    const int64_t size = std::max<int64_t>(1, (count + parts - 1) / parts);
     auto part = [&](int64_t p) { work(p * size, std::min(count, (p + 1) * size)); };
     // A part that asks for parts of its own works them itself.
     if (parts == 1 || insidePart) {
-        for (int64_t p = 0; p * size < count; ++p)
+        for (int64_t p = 0; p * size < count; ++p) {
             part(p);
+            if (between)
+                between();
+        }
         return;
     }
-    Pool().Run((count + size - 1) / size, part);
+    Pool().Run((count + size - 1) / size, part, between);
 }
 
 }  // namespace sonveld

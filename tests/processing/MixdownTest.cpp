@@ -156,6 +156,7 @@ TEST(MixArithmetic, ProgressComesAtEveryTwentiethPart)
         twenty.push_back(p);
     const Case cases[] = {
         {44100, twenty},
+        {3000007, twenty},  // mixed in parts side by side, drawn in order all the same
         {10, {10, 20, 30, 40, 50, 60, 70, 80, 90, 100}},
         {0, {}},
     };
