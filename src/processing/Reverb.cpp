@@ -77,7 +77,20 @@ void Extend(std::vector<Extremes>& columns, const uint8_t* bytes, int32_t from, 
     ForEachColumn(from, to - 1, 1, columnOf, [&](int x, int64_t first, int64_t last) {
         uint8_t least = columns[x].least;
         uint8_t most = columns[x].most;
-        for (int64_t k = first - from; k <= last - from; ++k) {
+        int64_t k = first - from;
+        // Blocks of a fixed length, which the compiler turns into vector instructions.
+        constexpr int kBlock = 64;
+        for (; k + kBlock <= last - from + 1; k += kBlock) {
+            uint8_t blockLeast = 255;
+            uint8_t blockMost = 0;
+            for (int j = 0; j < kBlock; ++j) {
+                blockLeast = std::min(blockLeast, bytes[k + j]);
+                blockMost = std::max(blockMost, bytes[k + j]);
+            }
+            least = std::min(least, blockLeast);
+            most = std::max(most, blockMost);
+        }
+        for (; k <= last - from; ++k) {
             least = std::min(least, bytes[k]);
             most = std::max(most, bytes[k]);
         }
