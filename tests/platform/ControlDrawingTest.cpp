@@ -89,6 +89,16 @@ TEST(ChoiceListDrawing, TheFieldAndTheDropDownShowTheListsBackground)
             << "row " << row;
     }
     mode->hidePopup();
+
+    // Entries longer than the field are shown whole: the drop-down widens to the longest.
+    plain->addItems({"0: 8Bit 44.100kHz", "3:16Bit 44.100kHz"});
+    plain->showPopup();
+    QAbstractItemView* wide = plain->view();
+    for (int row = 0; row < plain->count(); ++row)
+        EXPECT_GE(wide->viewport()->width(), wide->fontMetrics().horizontalAdvance(plain->itemText(row)))
+            << plain->itemText(row).toStdString();
+    EXPECT_GT(wide->window()->width(), 85);
+    plain->hidePopup();
 }
 
 TEST(FrameDrawing, TheCaptionSitsOnTheTopLineInsideTheFrame)

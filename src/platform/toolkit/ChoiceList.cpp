@@ -1,5 +1,6 @@
 #include "platform/toolkit/ChoiceList.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFontInfo>
 #include <QPainter>
@@ -76,6 +77,15 @@ void ChoiceList::SetListIndex(int index)
         setCurrentIndex(index);
     }
     emit Click(false);
+}
+
+// A field narrower than its entries would cut them in the drop-down to the same first letters: the
+// drop-down is as wide as its longest entry, and never narrower than the field.
+void ChoiceList::showPopup()
+{
+    QAbstractItemView* list = view();
+    list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth());
+    QComboBox::showPopup();
 }
 
 ListBox::ListBox(QWidget* parent) : QListWidget(parent)

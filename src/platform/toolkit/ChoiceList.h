@@ -14,6 +14,7 @@ public:
     explicit ChoiceList(QWidget* parent);
     int ListIndex() const { return currentIndex(); }
     void SetListIndex(int index);
+    void showPopup() override;
 signals:
     void Click(bool byUser);
 };
