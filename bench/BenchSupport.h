@@ -57,6 +57,13 @@ inline void WriteTrack(const std::string& path, int track, int32_t seconds)
         }
         out.write(piece.data(), piece.size());
     }
+    // On the disk before anything is measured, so that its writing back does not slow what is.
+    out.close();
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
 }
 
 struct Tracks {
@@ -160,6 +167,53 @@ inline double MeasureLimit(const std::vector<std::string>& inputs, size_t output
         return -1;
     return SecondsSince(start);
 }
+
+// A benchmark started as "NAME limit OUTPUT BYTES INPUT...": measures the limit and prints it.
+inline int LimitMain(int argc, char** argv)
+{
+    if (argc < 5)
+        return 1;
+    std::printf("%.6f\n", MeasureLimit({argv + 4, argv + argc}, std::stoull(argv[3]), argv[2]));
+    return 0;
+}
+
+// The limit measured in a process of its own before and after the run, the shorter of the two:
+// neither what the run holds nor a moment when the disk is slow weighs on it.
+class Limit {
+public:
+    Limit(std::vector<std::string> inputs, size_t outputBytes, std::string outputPath)
+        : inputs_(std::move(inputs)), outputBytes_(outputBytes), outputPath_(std::move(outputPath)), before_(Apart())
+    {
+    }
+    // Seconds; negative when a measurement failed.
+    double Shortest() const
+    {
+        const double after = Apart();
+        return before_ < 0 || after < 0 ? -1 : std::min(before_, after);
+    }
+
+private:
+    double Apart() const
+    {
+        auto quoted = [](const std::string& text) { return "'" + text + "'"; };
+        std::string command = quoted(std::filesystem::read_symlink("/proc/self/exe").string()) + " limit " +
+                              quoted(outputPath_) + " " + std::to_string(outputBytes_);
+        for (const auto& path : inputs_)
+            command += " " + quoted(path);
+        FILE* child = popen(command.c_str(), "r");
+        if (!child)
+            return -1;
+        double seconds = -1;
+        if (std::fscanf(child, "%lf", &seconds) != 1)
+            seconds = -1;
+        return pclose(child) == 0 ? seconds : -1;
+    }
+
+    std::vector<std::string> inputs_;
+    size_t outputBytes_;
+    std::string outputPath_;
+    double before_;
+};
 
 // The line before a benchmark's last: its limit and how far the run lies from it.
 inline void PrintLimit(double limit, double seconds)

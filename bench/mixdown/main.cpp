@@ -50,6 +50,8 @@ int LongestWait()
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::strcmp(argv[1], "limit") == 0)
+        return bench::LimitMain(argc, argv);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     platform::toolkit::SetUpApplication(app);
@@ -60,6 +62,9 @@ int main(int argc, char** argv)
     run.dialogs.file = run.tracks.Path("mix.wav");
     auto& window = run.program->MixDown();
     window.Controls();
+    const std::vector<std::string> inputs(run.tracks.paths.begin(), run.tracks.paths.end());
+    const size_t mixBytes = std::filesystem::file_size(inputs[0]) + 1;  // every track is as long
+    const bench::Limit limit(inputs, mixBytes, run.tracks.Path("limit.wav"));
 
     const long before = bench::MemoryKb("VmRSS:");
     const auto start = std::chrono::steady_clock::now();
@@ -71,11 +76,11 @@ int main(int argc, char** argv)
     const long peak = bench::MemoryKb("VmHWM:");
 
     double fileBytes = 0;
-    for (const auto& path : run.tracks.paths)
+    for (const auto& path : inputs)
         fileBytes += std::filesystem::file_size(path);
-    const double mixBytes = window.mix.mixBuffer.size();
     const double grownBytes = (peak - before) * 1024.0;
-    if (!run.dialogs.messages.empty() || std::filesystem::file_size(run.dialogs.file) != mixBytes)
+    if (!run.dialogs.messages.empty() || window.mix.mixBuffer.size() != mixBytes ||
+        std::filesystem::file_size(run.dialogs.file) != mixBytes)
         return 1;
     // For scale: what opening the window costs, the four track views drawn.
     const auto drawing = std::chrono::steady_clock::now();
@@ -85,11 +90,10 @@ int main(int argc, char** argv)
     const double bound = 1.2 * (fileBytes + mixBytes);
     std::printf("peak memory grew by %.1f MB; limit 1.2 x (%.1f MB of files + %.1f MB of mix) = %.1f MB (%.2f of it)\n",
                 grownBytes / 1e6, fileBytes / 1e6, mixBytes / 1e6, bound / 1e6, grownBytes / bound);
-    const double limit = bench::MeasureLimit({run.tracks.paths.begin(), run.tracks.paths.end()},
-                                             window.mix.mixBuffer.size(), run.tracks.Path("limit.wav"));
-    if (limit <= 0)
+    const double shortest = limit.Shortest();
+    if (shortest <= 0)
         return 1;
-    bench::PrintLimit(limit, seconds);
+    bench::PrintLimit(shortest, seconds);
     std::printf("mixdown: %.3f s\n", seconds);
     return 0;
 }
