@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <mutex>
 #include <unistd.h>
 
 #include "processing/Parallel.h"
@@ -67,7 +65,7 @@ MixPlan PlanMix(const Tracks& tracks)
 int32_t ProgressStep(int32_t maxDataLength) { return maxDataLength / 20; }
 
 void MixTracks(const Tracks& tracks, const std::array<int32_t, kTrackCount>& faderValue, MixPlan& plan,
-               const std::function<void(int32_t percent)>& progress)
+               const std::function<void(int32_t percent)>& progress, const std::function<void(size_t bytes)>& final)
 {
     const int32_t last = plan.maxDataLength;
     if (last < 1)
@@ -84,10 +82,11 @@ void MixTracks(const Tracks& tracks, const std::array<int32_t, kTrackCount>& fad
         clampedFrom[sum + 512] = static_cast<uint8_t>(std::clamp(sum, -127, 127) + 128);
     const uint8_t* clamped = clampedFrom + 512;
 
-    uint8_t* out = plan.mixBuffer.data() + tracks[plan.templateTrack].dataOffset;
+    const int32_t dataOffset = tracks[plan.templateTrack].dataOffset;
+    uint8_t* out = plan.mixBuffer.data() + dataOffset;
     // A track that has ended adds nothing: it reads the template's samples through a table of zeros.
     const int16_t silent[256] = {};
-    const uint8_t* longest = tracks[plan.templateTrack].fileBytes.data() + tracks[plan.templateTrack].dataOffset;
+    const uint8_t* longest = tracks[plan.templateTrack].fileBytes.data() + dataOffset;
     // Samples from to to - 1, in runs over which the same tracks have samples.
     auto mixPart = [&](int32_t from, int32_t to) {
         if (to > last) {
@@ -115,29 +114,15 @@ void MixTracks(const Tracks& tracks, const std::array<int32_t, kTrackCount>& fad
     const int32_t step = ProgressStep(last);
     const int32_t every = step == 0 ? 1 : step;
     int32_t nextDrawn = every;
-    int32_t mixedUpTo = 0;                  // samples 0 to mixedUpTo - 1 are mixed
-    std::map<int32_t, int32_t> mixedParts;  // parts mixed out of order: end by first sample
-    std::mutex partsLock;
-    auto drawProgress = [&] {
-        {
-            const std::lock_guard<std::mutex> hold(partsLock);
-            for (auto part = mixedParts.find(mixedUpTo); part != mixedParts.end(); part = mixedParts.find(mixedUpTo)) {
-                mixedUpTo = part->second;
-                mixedParts.erase(part);
-            }
-        }
-        for (; nextDrawn <= last && nextDrawn < mixedUpTo; nextDrawn += every)
-            progress(static_cast<int32_t>(std::nearbyint(nextDrawn * 100.0 / last)));
-    };
     ForEachPart(
         static_cast<int64_t>(last) + 1,
-        [&](int64_t from, int64_t to) {
-            mixPart(static_cast<int32_t>(from), static_cast<int32_t>(to));
-            const std::lock_guard<std::mutex> hold(partsLock);
-            mixedParts.emplace(static_cast<int32_t>(from), static_cast<int32_t>(to));
-        },
-        drawProgress);
-    drawProgress();
+        [&](int64_t from, int64_t to) { mixPart(static_cast<int32_t>(from), static_cast<int32_t>(to)); },
+        [&](int64_t mixed) {
+            for (; nextDrawn <= last && nextDrawn < mixed; nextDrawn += every)
+                progress(static_cast<int32_t>(std::nearbyint(nextDrawn * 100.0 / last)));
+            if (final)
+                final(static_cast<size_t>(dataOffset + mixed));
+        });
 }
 
 bool IsWaveName(const std::string& name)

@@ -26,9 +26,11 @@ int32_t ProgressStep(int32_t maxDataLength);
 
 // Mixes samples 0 to maxDataLength of the tracks through the faders (0 full level, 100 silent)
 // into the plan's mixBuffer, after the template's header. progress gets the share done, at every
-// twentieth part of the run.
+// twentieth part of the run; final (when given), now and then, how many bytes from the first of
+// mixBuffer will not change again. Both are called on the calling thread.
 void MixTracks(const Tracks& tracks, const std::array<int32_t, kTrackCount>& faderValue, MixPlan& plan,
-               const std::function<void(int32_t percent)>& progress);
+               const std::function<void(int32_t percent)>& progress,
+               const std::function<void(size_t bytes)>& final = nullptr);
 
 // A name that ends in ".wav" or ".WAV" is written as it is; any other gets ".wav" in place of its
 // last four characters and is encoded to Ogg Vorbis from there.

@@ -41,7 +41,8 @@ public:
             thread.join();
     }
 
-    // part(p) for every p in [0, parts), with between on this thread; returns when all have run.
+    // part(p) for every p in [0, parts); returns when all have run. With between this thread works
+    // none of them: it runs between whenever one is done and now and then while it waits.
     void Run(int64_t parts, const std::function<void(int64_t)>& part, const std::function<void()>& between)
     {
         const std::lock_guard<std::mutex> oneAtATime(running_);
@@ -52,19 +53,20 @@ public:
             ++calls_;
         }
         wake_.notify_all();
-        Take(call, between);
+        if (!between)
+            Take(call);
         std::unique_lock<std::mutex> hold(lock_);
+        if (between) {
+            for (int64_t told = 0; told < parts;) {
+                done_.wait_for(hold, kBetweenWaits, [&] { return call.worked != told; });
+                told = call.worked;
+                hold.unlock();
+                between();
+                hold.lock();
+            }
+        }
         current_ = nullptr;
-        auto finished = [&call] { return call.helpers == 0; };
-        if (!between) {
-            done_.wait(hold, finished);
-            return;
-        }
-        while (!done_.wait_for(hold, kBetweenWaits, finished)) {
-            hold.unlock();
-            between();
-            hold.lock();
-        }
+        done_.wait(hold, [&call] { return call.helpers == 0; });
     }
 
 private:
@@ -72,17 +74,21 @@ private:
         const std::function<void(int64_t)>* part;
         int64_t parts;
         std::atomic<int64_t> next{0};
-        int helpers = 0;  // threads inside this call, under lock_
+        int64_t worked = 0;  // parts done, under lock_
+        int helpers = 0;     // threads inside this call, under lock_
     };
 
-    static void Take(Call& call, const std::function<void()>& between)
+    void Take(Call& call)
     {
         for (int64_t p = call.next++; p < call.parts; p = call.next++) {
             insidePart = true;
             (*call.part)(p);
             insidePart = false;
-            if (between)
-                between();
+            {
+                const std::lock_guard<std::mutex> hold(lock_);
+                ++call.worked;
+            }
+            done_.notify_all();
         }
     }
 
@@ -98,7 +104,7 @@ private:
             Call& call = *current_;
             ++call.helpers;
             hold.unlock();
-            Take(call, nullptr);
+            Take(call);
             hold.lock();
             if (--call.helpers == 0)
                 done_.notify_all();
@@ -131,21 +137,34 @@ void ForEachPart(int64_t count, const std::function<void(int64_t from, int64_t t
 }
 
 void ForEachPart(int64_t count, const std::function<void(int64_t from, int64_t to)>& work,
-                 const std::function<void()>& between)
+                 const std::function<void(int64_t done)>& between)
 {
     const int64_t parts = std::clamp<int64_t>(count / kSmallestPart, 1, kPartsPerThread * Threads());
     const int64_t size = std::max<int64_t>(1, (count + parts - 1) / parts);
-    auto part = [&](int64_t p) { work(p * size, std::min(count, (p + 1) * size)); };
-    // A part that asks for parts of its own works them itself.
-    if (parts == 1 || insidePart) {
-        for (int64_t p = 0; p * size < count; ++p) {
+    const int64_t taken = (count + size - 1) / size;
+    std::vector<std::atomic<bool>> worked(static_cast<size_t>(taken));
+    auto part = [&](int64_t p) {
+        work(p * size, std::min(count, (p + 1) * size));
+        worked[p].store(true, std::memory_order_release);
+    };
+    int64_t firstUnworked = 0;
+    const std::function<void()> tell = [&] {
+        while (firstUnworked < taken && worked[firstUnworked].load(std::memory_order_acquire))
+            ++firstUnworked;
+        between(std::min(count, firstUnworked * size));
+    };
+    // A part that asks for parts of its own works them itself, as a thread without helpers does.
+    if (parts == 1 || insidePart || Threads() == 1) {
+        for (int64_t p = 0; p < taken; ++p) {
             part(p);
             if (between)
-                between();
+                tell();
         }
-        return;
+    } else {
+        Pool().Run(taken, part, between ? tell : nullptr);
     }
-    Pool().Run((count + size - 1) / size, part, between);
+    if (between)
+        tell();
 }
 
 }  // namespace sonveld

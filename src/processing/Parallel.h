@@ -9,9 +9,10 @@ namespace sonveld {
 // Parts must not write to the same places. The same count is always split the same way. The
 // threads are started at the first call and wait between calls for the whole run.
 void ForEachPart(int64_t count, const std::function<void(int64_t from, int64_t to)>& work);
-// The same, and between runs on the calling thread after each part it works and now and then
-// while it waits for the parts of the others; it must neither wait nor ask for parts itself.
+// The same, with the calling thread left free for between, which runs there whenever a part is
+// done, now and then, and once when all are done; it must neither wait nor ask for parts itself.
+// It gets how far the work is done from 0: every item below that has been worked.
 void ForEachPart(int64_t count, const std::function<void(int64_t from, int64_t to)>& work,
-                 const std::function<void()>& between);
+                 const std::function<void(int64_t done)>& between);
 
 }  // namespace sonveld

@@ -19,4 +19,18 @@ bool LoadProcessingTracks(Program& program, const TrackFiles& paths, Tracks& tra
     return !refusal;
 }
 
+void ImageWriter::Final(size_t bytes)
+{
+    if (bytes > written_ && file_.Write(image_.data() + written_, bytes - written_))
+        written_ = bytes;
+}
+
+bool ImageWriter::Finish(std::string& error)
+{
+    if (file_.Write(image_.data() + written_, image_.size() - written_) && file_.Commit())
+        return true;
+    error = file_.Error();
+    return false;
+}
+
 }  // namespace sonveld

@@ -100,7 +100,8 @@ void Extend(std::vector<Extremes>& columns, const uint8_t* bytes, int32_t from, 
 
 }  // namespace
 
-std::vector<TraceColumn> ApplyReverb(TrackBuffer& track, float scale, int mid)
+std::vector<TraceColumn> ApplyReverb(TrackBuffer& track, float scale, int mid,
+                                     const std::function<void(size_t bytes)>& final)
 {
     const int32_t n = track.dataLength;
     if (n < 2)
@@ -128,20 +129,24 @@ std::vector<TraceColumn> ApplyReverb(TrackBuffer& track, float scale, int mid)
     });
     // Then the rest of each part from its end backwards, in place: the taps reach back only into
     // the part itself, where nothing before the chunk in hand has changed yet.
-    ForEachPart(count, [&](int64_t from, int64_t to) {
-        Part& part = parts.at(from);
-        const int32_t a = static_cast<int32_t>(1 + from);
-        const int32_t headEnd = a + static_cast<int32_t>(part.head.size());
-        uint8_t chunk[kChunk];
-        for (int32_t end = static_cast<int32_t>(1 + to); end > headEnd;) {
-            const int32_t start = std::max(headEnd, end - kChunk);
-            EchoInside(s, start, end, chunk);
-            Extend(part.extremes, chunk, start, end, scale);
-            std::copy_n(chunk, end - start, s + start);
-            end = start;
-        }
-        std::copy(part.head.begin(), part.head.end(), s + a);
-    });
+    ForEachPart(
+        count,
+        [&](int64_t from, int64_t to) {
+            Part& part = parts.at(from);
+            const int32_t a = static_cast<int32_t>(1 + from);
+            const int32_t headEnd = a + static_cast<int32_t>(part.head.size());
+            uint8_t chunk[kChunk];
+            for (int32_t end = static_cast<int32_t>(1 + to); end > headEnd;) {
+                const int32_t start = std::max(headEnd, end - kChunk);
+                EchoInside(s, start, end, chunk);
+                Extend(part.extremes, chunk, start, end, scale);
+                std::copy_n(chunk, end - start, s + start);
+                end = start;
+            }
+            std::copy(part.head.begin(), part.head.end(), s + a);
+        },
+        final ? [&](int64_t done) { final(static_cast<size_t>(track.dataOffset + 1 + done)); }
+              : std::function<void(int64_t)>());
 
     // The end row grows with the byte, so a column's lowest and highest bytes give its span.
     auto endRow = [mid](int byte) { return static_cast<int>(std::nearbyint(mid + (byte - 128) / 2.0)); };

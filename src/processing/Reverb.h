@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "processing/TrackBuffer.h"
@@ -20,7 +21,9 @@ struct TraceColumn {
 // tap that would reach back before sample 1 is left out.
 // With it, the trace of the output: sample i draws a line from (i * scale, mid) to
 // (i * scale, mid + (output i - 128) / 2). The columns come from the left, each with the span of
-// rows its lines cover.
-std::vector<TraceColumn> ApplyReverb(TrackBuffer& track, float scale, int mid);
+// rows its lines cover. final (when given) gets now and then, on the calling thread, how many bytes
+// from the first of the file's image will not change again.
+std::vector<TraceColumn> ApplyReverb(TrackBuffer& track, float scale, int mid,
+                                     const std::function<void(size_t bytes)>& final = nullptr);
 
 }  // namespace sonveld

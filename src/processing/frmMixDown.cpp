@@ -273,14 +273,17 @@ void frmMixDown::cmdConv_Click()
                                               std::filesystem::current_path(noFolder).string(),
                                               "ファイルを名前を付けて保存する");
     if (!chosen.empty() && MayReplaceWaveOf(chosen)) {
-        MixTracks(tracks, faderValue, mix, [this](int32_t percent) { DrawProgress("ミキシング中...", percent); });
-        DrawProgress("ミキシングが終了しました", 100);
         // The mix reaches the chosen name only whole: never an older temporary file in its place.
         const std::string folder = program_.platform.programFolder;
         const std::string temp = InFolder(folder, "tmp00.wav");
+        ImageWriter writer(temp, mix.mixBuffer);
+        MixTracks(
+            tracks, faderValue, mix, [this](int32_t percent) { DrawProgress("ミキシング中...", percent); },
+            [&writer](size_t bytes) { writer.Final(bytes); });
+        DrawProgress("ミキシングが終了しました", 100);
         const std::string wave = WaveNameFor(chosen);
         std::string error;
-        if (!platform::ReplaceFileContents(temp, mix.mixBuffer.data(), mix.mixBuffer.size(), &error))
+        if (!writer.Finish(error))
             TellError(program_, "ミックスダウンの一時ファイルを書き込めませんでした。\r\n" + error);
         else if (!platform::MoveFileReplacing(temp, wave, &error))
             TellError(program_, "ミックスダウンしたファイルを保存できませんでした。\r\n" + error +

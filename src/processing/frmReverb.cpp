@@ -8,7 +8,6 @@
 #include <cmath>
 
 #include "Program.h"
-#include "platform/files/ReplaceFile.h"
 #include "platform/toolkit/ChoiceList.h"
 #include "platform/toolkit/Controls.h"
 #include "platform/toolkit/PictureBox.h"
@@ -119,7 +118,9 @@ void frmReverb::ApplyEffect(int t)
     PictureBox& view = *ui_->picWaveView;
     const int mid = static_cast<int>(std::nearbyint(view.ScaleHeight() / 2.0));
     const float scale = static_cast<float>(view.ScaleWidth()) / track.dataLength;
-    const std::vector<TraceColumn> trace = ApplyReverb(track, scale, mid);
+    ImageWriter writer(trackPaths[t], track.fileBytes);
+    const std::vector<TraceColumn> trace =
+        ApplyReverb(track, scale, mid, [&writer](size_t bytes) { writer.Final(bytes); });
 
     // The red line of every sample, each column drawn once as the span its lines cover.
     const QColor red(255, 0, 0);
@@ -130,7 +131,7 @@ void frmReverb::ApplyEffect(int t)
     view.RefreshNow();
 
     std::string error;
-    if (!platform::ReplaceFileContents(trackPaths[t], track.fileBytes.data(), track.fileBytes.size(), &error))
+    if (!writer.Finish(error))
         TellError(program_, "リバーブをかけたトラックを保存できませんでした。元のファイルはそのままです。\r\n" + error);
 }
 

@@ -115,12 +115,7 @@ TEST(MixArithmetic, EveryByteAtEveryFaderValueIsRoundedAsDoubleArithmeticGivesIt
 // Long enough to be mixed in many parts and blocks; mixed again with other faders in the same buffer.
 TEST(MixArithmetic, LongTracksComeOutByteForByte)
 {
-    std::mt19937 random(17);
-    const size_t lengths[] = {700001, 1000003, 262144, 99999};
-    std::vector<std::vector<uint8_t>> samples(4);
-    for (int j = 0; j < 4; ++j)
-        for (size_t k = 0; k < lengths[j]; ++k)
-            samples[j].push_back(static_cast<uint8_t>(random()));
+    const auto samples = RandomSamples(17, {700001, 1000003, 262144, 99999});
     Tracks tracks = Loaded(samples);
     const std::vector<uint8_t> trailer{'L', 'I', 'S', 'T', 4, 0, 0, 0, 'a', 'b', 'c', 'd'};
     tracks[1].fileBytes.insert(tracks[1].fileBytes.end(), trailer.begin(), trailer.end());
@@ -130,6 +125,23 @@ TEST(MixArithmetic, LongTracksComeOutByteForByte)
         Mix(tracks, plan, faders);
         ASSERT_EQ(Plain(plan.mixBuffer), ReferenceImage(tracks, samples, faders, 1)) << faders[0];
     }
+}
+
+// The output is written while it is mixed: a byte told final is mixed already, also over an older
+// mix in the same buffer, and the last tell covers every sample.
+TEST(MixArithmetic, BytesToldFinalAreMixedAlready)
+{
+    const auto samples = RandomSamples(23, {900001, 400000, 1000003, 65537});
+    const Tracks tracks = Loaded(samples);
+    MixPlan plan = sonveld::PlanMix(tracks);
+    Mix(tracks, plan, {0, 0, 0, 0});
+    const std::array<int32_t, 4> faders{20, 65, 3, 0};
+    const std::vector<uint8_t> expected = ReferenceImage(tracks, samples, faders, 2);
+    FinalTells tells{expected, plan.mixBuffer};
+    MixTracks(tracks, faders, plan, [](int32_t) {}, tells.Check());
+    ASSERT_GT(tells.told.size(), 1u);
+    EXPECT_EQ(tells.told.back(), 44 + samples[2].size() + 1);
+    EXPECT_EQ(Plain(plan.mixBuffer), expected);
 }
 
 TEST(MixArithmetic, ShorterTracksEndAndTheTemplateFramesTheOutput)
@@ -252,6 +264,22 @@ TEST_F(MixdownRun, AWaveNameGetsTheMixAndAnOggNameTheEncoder)
     ASSERT_EQ(fakes.shell.started.size(), 1u);
     EXPECT_EQ(fakes.shell.started[0].second, std::vector<std::string>{wave});
     EXPECT_EQ(fakes.shell.started[0].first, "oggenc");  // none beside the program: the one on the PATH
+    EXPECT_TRUE(fakes.dialogs.boxes.empty());
+}
+
+// Long enough to be written in parts while it is mixed; mixed again with other faders over the
+// first mix, the file still gets the new one whole.
+TEST_F(MixdownRun, ALongMixReachesItsFileWhole)
+{
+    const auto samples = RandomSamples(29, {1200000, 1200000, 1200000, 1200000});
+    auto paths = folder.Tracks({Wave(samples[0]), Wave(samples[1]), Wave(samples[2]), Wave(samples[3])});
+    ASSERT_TRUE(window.LoadData(paths));
+    const std::string target = folder.Path("long.wav");
+    for (const std::array<int32_t, 4>& faders : {std::array<int32_t, 4>{0, 10, 20, 30}, {70, 0, 45, 5}}) {
+        window.faderValue = faders;
+        Click(target);
+        EXPECT_EQ(ReadAll(target), ReferenceImage(window.tracks, samples, faders, 0)) << faders[0];
+    }
     EXPECT_TRUE(fakes.dialogs.boxes.empty());
 }
 

@@ -101,6 +101,20 @@ TEST(ReverbArithmetic, AnySoundComesOutAsTheRoundingsInTheirOrderGiveIt)
     }
 }
 
+// The file is written while the effect runs: a byte told final holds the effect already, and the
+// last tell covers every sample.
+TEST(ReverbArithmetic, BytesToldFinalHoldTheEffectAlready)
+{
+    const std::vector<uint8_t> samples = RandomSamples(5, {800001})[0];
+    const std::vector<uint8_t> expected = ReferenceFile(Wave(samples), samples);
+    TrackBuffer track = Track(samples);
+    FinalTells tells{expected, track.fileBytes};
+    sonveld::ApplyReverb(track, 549.0f / track.dataLength, 58, tells.Check());
+    ASSERT_GT(tells.told.size(), 1u);
+    EXPECT_EQ(tells.told.back(), expected.size());
+    EXPECT_EQ(Plain(track.fileBytes), expected);
+}
+
 TEST(ReverbArithmetic, TheTraceGivesEachColumnTheSpanItsLinesCover)
 {
     std::mt19937 random(3);
@@ -152,28 +166,31 @@ struct ReverbRun : ::testing::Test {
     }
 };
 
+// Also a track long enough to be written in parts while the effect runs.
 TEST_F(ReverbRun, TheTargetsFileIsRewrittenWithOnlyItsSamplesChanged)
 {
     std::mt19937 random(11);
-    std::vector<uint8_t> samples(2500);
-    for (auto& s : samples)
-        s = static_cast<uint8_t>(random());
-    std::vector<uint8_t> file = Wave(samples);
-    const std::vector<uint8_t> trailer{'L', 'I', 'S', 'T', 4, 0, 0, 0, 'a', 'b', 'c', 'd'};
-    file.insert(file.end(), trailer.begin(), trailer.end());
-    Load(file);
-    Apply();
-    EXPECT_TRUE(fakes.dialogs.boxes.empty());
-    auto expected = ReferenceFile(file, samples);
-    EXPECT_EQ(ReadAll(paths[1]), expected);
-    EXPECT_EQ(ReadAll(paths[0]), Wave(Silence(50)));
+    for (const size_t n : {2500, 600001}) {
+        std::vector<uint8_t> samples(n);
+        for (auto& s : samples)
+            s = static_cast<uint8_t>(random());
+        std::vector<uint8_t> file = Wave(samples);
+        const std::vector<uint8_t> trailer{'L', 'I', 'S', 'T', 4, 0, 0, 0, 'a', 'b', 'c', 'd'};
+        file.insert(file.end(), trailer.begin(), trailer.end());
+        Load(file);
+        Apply();
+        EXPECT_TRUE(fakes.dialogs.boxes.empty());
+        auto expected = ReferenceFile(file, samples);
+        EXPECT_EQ(ReadAll(paths[1]), expected);
+        EXPECT_EQ(ReadAll(paths[0]), Wave(Silence(50)));
 
-    // Opened again, the effect works on what the first one left.
-    ASSERT_TRUE(window.LoadData(paths));
-    window.Controls().cmbTarget->SetListIndex(1);
-    Apply();
-    const std::vector<uint8_t> once(expected.begin() + 44, expected.begin() + 44 + samples.size());
-    EXPECT_EQ(ReadAll(paths[1]), ReferenceFile(expected, once));
+        // Opened again, the effect works on what the first one left.
+        ASSERT_TRUE(window.LoadData(paths));
+        window.Controls().cmbTarget->SetListIndex(1);
+        Apply();
+        const std::vector<uint8_t> once(expected.begin() + 44, expected.begin() + 44 + samples.size());
+        EXPECT_EQ(ReadAll(paths[1]), ReferenceFile(expected, once)) << n;
+    }
 }
 
 TEST_F(ReverbRun, EmptyAndSingleSampleTracksAreLeftAsTheyWere)

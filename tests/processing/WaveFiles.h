@@ -1,11 +1,16 @@
 #pragma once
 
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/TrackFiles.h"
@@ -50,6 +55,40 @@ inline sonveld::Bytes AsBytes(const std::vector<uint8_t>& bytes) { return {bytes
 inline std::vector<uint8_t> Plain(const sonveld::Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
 
 inline std::vector<uint8_t> Silence(size_t n, uint8_t value = 128) { return std::vector<uint8_t>(n, value); }
+
+// Random sample bytes, one run for each length.
+inline std::vector<std::vector<uint8_t>> RandomSamples(uint32_t seed, const std::vector<size_t>& lengths)
+{
+    std::mt19937 random(seed);
+    std::vector<std::vector<uint8_t>> samples;
+    for (size_t length : lengths) {
+        samples.emplace_back(length);
+        for (auto& s : samples.back())
+            s = static_cast<uint8_t>(random());
+    }
+    return samples;
+}
+
+// What a piece of work tells of the bytes of its image that are final, checked as it comes: on
+// the thread that runs the work, never fewer than before, and those bytes as the image must end.
+struct FinalTells {
+    FinalTells(const std::vector<uint8_t>& expected, const sonveld::Bytes& image) : expected(expected), image(image) {}
+    const std::vector<uint8_t>& expected;
+    const sonveld::Bytes& image;
+    std::thread::id caller = std::this_thread::get_id();
+    std::vector<size_t> told;
+
+    std::function<void(size_t)> Check()
+    {
+        return [this](size_t bytes) {
+            ASSERT_EQ(std::this_thread::get_id(), caller);
+            ASSERT_TRUE(told.empty() || bytes >= told.back());
+            ASSERT_LE(bytes, expected.size());
+            ASSERT_TRUE(std::equal(expected.begin(), expected.begin() + bytes, image.begin())) << bytes;
+            told.push_back(bytes);
+        };
+    }
+};
 
 inline std::vector<uint8_t> ReadAll(const std::string& path)
 {
