@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <tuple>
 #include <sys/stat.h>
 
 #include "WaveFiles.h"
@@ -194,37 +195,47 @@ TEST_F(MciSystemTest, ARecordingOfAKnownSignalIsSavedByteForByteInEachFormat)
     }
 }
 
-class BackToBackTest : public MciSystemTest, public ::testing::WithParamInterface<int64_t> {};
+// Unsettled frames; whether the output runs on after everything is closed.
+class BackToBackTest : public MciSystemTest, public ::testing::WithParamInterface<std::tuple<int64_t, bool>> {};
 
 TEST_P(BackToBackTest, PlayAndRecordSentBackToBackStartOnTheSameFrame)
 {
     // A microphone by the speaker, with latency on both sides that the take must be corrected for,
-    // reported right at once or only after a while.
+    // reported right at once or only after a while. The second run comes after everything was
+    // closed: on a new output, or on the one that ran on with a new input.
     VirtualAudio::Options options;
     options.loopback = true;
     options.outputLatency = 1234;
     options.inputLatency = 567;
-    options.unsettledFrames = GetParam();
+    std::tie(options.unsettledFrames, options.lingers) = GetParam();
     Make(options);
     const std::vector<float> clicks = mci_test::Clicks(44100, 100, 4410, 10, 0.5f);
     WriteWave(Path("clicks.wav"), clicks, 44100, 1, SF_FORMAT_PCM_16);
-    ASSERT_EQ(Send("open " + Quoted("clicks.wav") + " alias f0"), kMciOk);
-    ASSERT_EQ(Send("open new type waveaudio alias f1"), kMciOk);
-    ASSERT_EQ(Send("set f1 TIME FORMAT MS BITSPERSAMPLE 16 CHANNELS 1 SAMPLESPERSEC 44100 BYTESPERSEC 88200"), kMciOk);
-    audio->Advance(3333);  // the run starts at no particular frame
-    ASSERT_EQ(Send("play f0"), kMciOk);
-    ASSERT_EQ(Send("record f1"), kMciOk);
-    audio->Advance(44100 + 4000);
-    ASSERT_EQ(Send("stop f0"), kMciOk);
-    ASSERT_EQ(Send("stop f1"), kMciOk);
-    ASSERT_EQ(Send("save f1 " + Quoted("take.wav")), kMciOk);
-    const std::vector<float> take = mci_test::ReadSamples(Path("take.wav"));
-    ASSERT_GE(take.size(), clicks.size());
-    for (size_t i = 0; i < clicks.size(); ++i)
-        ASSERT_FLOAT_EQ(take[i], clicks[i]) << "sample " << i;
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_EQ(Send("open " + Quoted("clicks.wav") + " alias f0"), kMciOk);
+        ASSERT_EQ(Send("open new type waveaudio alias f1"), kMciOk);
+        ASSERT_EQ(Send("set f1 TIME FORMAT MS BITSPERSAMPLE 16 CHANNELS 1 SAMPLESPERSEC 44100 BYTESPERSEC 88200"), kMciOk);
+        audio->Advance(3333);  // the run starts at no particular frame
+        ASSERT_EQ(Send("play f0"), kMciOk);
+        ASSERT_EQ(Send("record f1"), kMciOk);
+        audio->Advance(44100 + 4000);
+        ASSERT_EQ(Send("stop f0"), kMciOk);
+        ASSERT_EQ(Send("stop f1"), kMciOk);
+        ASSERT_EQ(Send("save f1 " + Quoted("take.wav")), kMciOk);
+        ASSERT_EQ(Send("close f0"), kMciOk);
+        ASSERT_EQ(Send("close f1"), kMciOk);
+        const std::vector<float> take = mci_test::ReadSamples(Path("take.wav"));
+        ASSERT_GE(take.size(), clicks.size());
+        for (size_t i = 0; i < clicks.size(); ++i)
+            ASSERT_FLOAT_EQ(take[i], clicks[i]) << "sample " << i;
+        audio->Advance(5000);  // a lingering output runs on
+    }
+    EXPECT_EQ(audio->Starts(), options.lingers ? 1 : 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(OffsetSettled, BackToBackTest, ::testing::Values(0, 10000));
+INSTANTIATE_TEST_SUITE_P(OffsetSettled, BackToBackTest,
+                         ::testing::Combine(::testing::Values(0, 10000), ::testing::Bool()));
 
 TEST_F(MciSystemTest, ATakeAtAnotherRateThanTheEngineIsResampledInTime)
 {

@@ -23,6 +23,11 @@ public:
     // Starts the output stream (and the input stream when capture) for engine; called again with
     // capture while output runs, it adds the input. False when no sound server answers.
     virtual bool Start(AudioEngine& engine, bool capture) = 0;
+    // No device needs sound any longer: the input ends; the output may run on in silence for a
+    // while, so that a start soon after sounds as soon as on a running stream, and then ends.
+    virtual void Release() = 0;
+    // Takes back a release: true when the output still runs, and it then stays.
+    virtual bool Keep() = 0;
     // Ends both streams; the engine's real-time side is not called after it returns.
     virtual void Stop() = 0;
     // Started, and the server has not gone away since.

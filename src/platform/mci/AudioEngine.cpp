@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 namespace platform::mci {
 
@@ -19,6 +21,9 @@ constexpr size_t kFeedChunk = 1024;
 // once the server's reports are those of running streams (a multiple of 4: whole frames at the
 // recording rates).
 constexpr int64_t kPrerollFrames = 1 << 15;
+// At most this long a stop waits for input still on its way (a server's cycle and fragment: about
+// 10 ms on pipewire-pulse here).
+constexpr std::chrono::milliseconds kCaptureWait{250};
 
 }  // namespace
 
@@ -58,26 +63,36 @@ void AudioEngine::ResetTimeline()
     }
     for (Player* p : players_)
         p->slot_ = nullptr;
+    ResetInput();
+    rendered_.store(0);
+    batchFrame_ = -1;
+}
+
+void AudioEngine::ResetInput()
+{
     input_.Clear();
     inputBlocks_.Clear();
-    rendered_.store(0);
     captured_.store(0);
     inputRead_ = 0;
-    batchFrame_ = -1;
 }
 
 bool AudioEngine::Activate(bool capture)
 {
     HandleLoss();
-    if (device_->Running() && (!capture || device_->Capturing()))
+    const bool running = device_->Keep();
+    if (running && (!capture || device_->Capturing()))
         return true;
-    if (!device_->Running()) {
+    if (!running) {
         // What is left of an earlier run ends first, with a loss it may report while it ends.
         device_->Stop();
         HandleLoss();
         lost_.store(false);
         std::lock_guard lock(mutex_);
         ResetTimeline();
+    } else if (capture) {
+        // An input added to a running output counts its frames from 0, as the server does.
+        std::lock_guard lock(mutex_);
+        ResetInput();
     }
     // Outside the lock: the device's worker takes it to serve the engine.
     return device_->Start(*this, capture);
@@ -92,7 +107,7 @@ void AudioEngine::Release()
         for (Take* t : takes_)
             StopLocked(t);
     }
-    device_->Stop();
+    device_->Release();
     lost_.store(false);
 }
 
@@ -248,10 +263,13 @@ void AudioEngine::Record(Take* take)
         return;
     take->buffer_.Begin(device_->Rate());
     // The take starts with what was captured while the shared start frame was heard; until the
-    // offset has settled, input from a little before is kept as well.
+    // offset has settled, input from a little before is kept as well, and at least all that comes
+    // from now on: the start frame is yet to be heard, whatever a first estimate says (one that
+    // is far off, as on an input just added to an output that has run for a while).
     take->startFrame_ = StartFrame();
     take->offsetSettled_ = device_->CaptureOffset(&take->offset_);
-    take->firstInput_ = take->nextInput_ = take->startFrame_ + take->offset_ - kPrerollFrames;
+    take->firstInput_ = take->nextInput_ =
+        std::min(take->startFrame_ + take->offset_ - kPrerollFrames, captured_.load(std::memory_order_acquire));
     take->stopInput_ = std::numeric_limits<int64_t>::max();
     take->recording_ = true;
 }
@@ -294,7 +312,16 @@ void AudioEngine::StopLocked(Take* take)
         std::nth_element(offsets.begin(), offsets.begin() + settled / 2, offsets.begin() + settled);
         take->offset_ = offsets[settled / 2];
     }
-    take->stopInput_ = std::max(take->startFrame_ + take->offset_, captured_.load(std::memory_order_acquire));
+    // The take ends with what was captured while the frame heard now was heard; what the server
+    // has not handed on yet is waited for.
+    const int64_t heardNow = rendered_.load(std::memory_order_acquire) - device_->OutputLatency();
+    take->stopInput_ = std::max(take->startFrame_, heardNow) + take->offset_;
+    const auto deadline = std::chrono::steady_clock::now() + kCaptureWait;
+    while (device_->Concurrent() && device_->Capturing() && captured_.load(std::memory_order_acquire) < take->stopInput_ &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    take->stopInput_ = std::min(take->stopInput_, captured_.load(std::memory_order_acquire));
+    take->stopInput_ = std::max(take->stopInput_, take->startFrame_ + take->offset_);
     Drain();
     take->recording_ = false;
     take->buffer_.End();

@@ -65,7 +65,8 @@ public:
     // Control side.
     // Makes sure the device runs (with input when capture); false when there is no server.
     bool Activate(bool capture);
-    // No device needs sound any longer: the streams end.
+    // No device needs sound any longer: every device stops and the streams end, the output after a
+    // while (AudioDevice::Release).
     void Release();
     // When the server has gone away: every device stops, takes keep what they got.
     void HandleLoss();
@@ -116,6 +117,7 @@ private:
     void Drain();
     void Deliver(int64_t index, const float* frames, size_t count);
     void ResetTimeline();
+    void ResetInput();
 
     std::unique_ptr<AudioDevice> device_;
     std::mutex mutex_;  // control side and Service; never the real-time side

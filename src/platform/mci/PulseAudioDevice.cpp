@@ -2,11 +2,13 @@
 
 #include <pulse/pulseaudio.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <numeric>
 #include <string>
 #include <thread>
@@ -18,10 +20,23 @@ namespace platform::mci {
 namespace {
 
 // Buffer sizes asked of the server; it may give others, and the engine works with what it gives.
-constexpr pa_usec_t kTargetLatencyUs = 40000;
-constexpr pa_usec_t kRequestUs = 10000;
+// Requests come less often than the server's cycles: with one every cycle (5 ms against a 5.3-ms
+// cycle) pipewire-pulse 0.3.65 handed the record stream of the same client nothing for seconds.
+constexpr pa_usec_t kTargetLatencyUs = 20000;
+constexpr pa_usec_t kRequestUs = 7500;
 constexpr pa_usec_t kFragmentUs = 5000;
+// Starts are placed this far past what is rendered: the starts of one handler, sent one after
+// another, take well under it. (A request that falls between two of them may still cut the first
+// few ms of the later one, which stays in time; a margin of a whole request would add its length
+// to every play.)
+constexpr pa_usec_t kStartMarginUs = 5000;
 constexpr std::chrono::milliseconds kServicePeriod{5};
+
+int64_t NowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 class MainloopLock {
 public:
@@ -38,19 +53,23 @@ public:
     ~PulseAudioDevice() override { Stop(); }
 
     bool Start(AudioEngine& engine, bool capture) override;
+    void Release() override;
+    bool Keep() override;
     void Stop() override;
     bool Running() const override { return running_.load(std::memory_order_acquire); }
     bool Capturing() const override { return Running() && record_ != nullptr; }
     int Rate() const override { return rate_; }
     int64_t OutputLatency() override;
     bool CaptureOffset(int64_t* frames) override;
-    int64_t StartMargin() const override { return margin_; }
+    int64_t StartMargin() const override { return static_cast<int64_t>(rate_) * kStartMarginUs / 1000000; }
     int64_t JoinWindow() const override { return rate_ / 2; }
     bool Concurrent() const override { return Running(); }
     int64_t Underflows() const override { return underflows_.load(std::memory_order_relaxed); }
 
 private:
     bool Connect();
+    void CloseStream(pa_stream** stream);
+    void Disconnect();
     pa_stream* OpenStream(bool playback);
     bool WaitFor(pa_operation* operation);
     void Lost();
@@ -63,6 +82,8 @@ private:
     static void OnServerInfo(pa_context* context, const pa_server_info* info, void* self);
     static void OnSuccess(pa_stream* stream, int success, void* self);
     static void OnUnderflow(pa_stream* stream, void* self);
+    static void OnLatencyUpdate(pa_stream* stream, void* self);
+    void NoteLatency(pa_stream* playback);
     int64_t Cycle(const pa_timing_info& play, const pa_timing_info* rec);
 
     const std::string server_;
@@ -72,15 +93,20 @@ private:
     pa_stream* record_ = nullptr;
     AudioEngine* engine_ = nullptr;
     int rate_ = 44100;
-    int64_t margin_ = 0;
     std::atomic<bool> running_{false};
     std::atomic<int64_t> underflows_{0};
+    // The output latency in frames as last reported, and when (steady clock, ns): read without the
+    // main loop's lock, so that asking for positions never holds up the server's requests.
+    std::atomic<int64_t> latency_{0};
+    std::atomic<int64_t> latencyAt_{0};
     uint64_t indexStep_ = 0;  // bytes; the largest step every index reported so far is a multiple of
 
     std::thread worker_;
     std::mutex workerMutex_;
     std::condition_variable workerWake_;
     bool workerStop_ = false;
+    // Released: the output runs on in silence until then, and ends if nothing asks for sound.
+    std::optional<std::chrono::steady_clock::time_point> idleUntil_;
 };
 
 void PulseAudioDevice::OnContextState(pa_context* context, void* self)
@@ -123,6 +149,7 @@ void PulseAudioDevice::OnWrite(pa_stream* stream, size_t bytes, void* self)
         pa_stream_write(stream, data, frames * sizeof(StereoFrame), nullptr, 0, PA_SEEK_RELATIVE);
         bytes -= frames * sizeof(StereoFrame);
     }
+    d->NoteLatency(stream);
 }
 
 void PulseAudioDevice::OnRead(pa_stream* stream, size_t, void* self)
@@ -155,6 +182,11 @@ void PulseAudioDevice::OnSuccess(pa_stream*, int, void* self)
 void PulseAudioDevice::OnUnderflow(pa_stream*, void* self)
 {
     static_cast<PulseAudioDevice*>(self)->underflows_.fetch_add(1, std::memory_order_relaxed);
+}
+
+void PulseAudioDevice::OnLatencyUpdate(pa_stream* stream, void* self)
+{
+    static_cast<PulseAudioDevice*>(self)->NoteLatency(stream);
 }
 
 bool PulseAudioDevice::WaitFor(pa_operation* operation)
@@ -212,6 +244,7 @@ pa_stream* PulseAudioDevice::OpenStream(bool playback)
     if (playback) {
         pa_stream_set_write_callback(stream, OnWrite, this);
         pa_stream_set_underflow_callback(stream, OnUnderflow, this);
+        pa_stream_set_latency_update_callback(stream, OnLatencyUpdate, this);
         result = pa_stream_connect_playback(stream, nullptr, &attr, flags, nullptr, nullptr);
     } else {
         pa_stream_set_read_callback(stream, OnRead, this);
@@ -239,6 +272,8 @@ bool PulseAudioDevice::Start(AudioEngine& engine, bool capture)
         Stop();
         engine_ = &engine;
         indexStep_ = 0;
+        latency_.store(0);
+        latencyAt_.store(NowNs());
         loop_ = pa_threaded_mainloop_new();
         if (!loop_ || pa_threaded_mainloop_start(loop_) < 0) {
             Stop();
@@ -248,12 +283,8 @@ bool PulseAudioDevice::Start(AudioEngine& engine, bool capture)
             MainloopLock lock(loop_);
             if (Connect())
                 playback_ = OpenStream(true);
-            if (playback_) {
-                const pa_buffer_attr* attr = pa_stream_get_buffer_attr(playback_);
-                // Starts are placed one request of the server's ahead of what is rendered.
-                margin_ = attr ? attr->minreq / sizeof(StereoFrame) : rate_ / 100;
+            if (playback_)
                 running_.store(true, std::memory_order_release);
-            }
         }
         if (!Running()) {
             Stop();
@@ -271,14 +302,74 @@ bool PulseAudioDevice::Start(AudioEngine& engine, bool capture)
     return Running();
 }
 
+void PulseAudioDevice::Release()
+{
+    if (!Running()) {
+        Stop();
+        return;
+    }
+    {
+        MainloopLock lock(loop_);
+        CloseStream(&record_);
+    }
+    std::lock_guard lock(workerMutex_);
+    // A stream that has only just begun can sound late (on the null sink of the PulseAudio rig
+    // often some 30 ms later than its latency, as the sink plays out what it had prepared before);
+    // one that runs sounds within its latency.
+    idleUntil_ = std::chrono::steady_clock::now() + kOutputLinger;
+}
+
+bool PulseAudioDevice::Keep()
+{
+    // The worker ends a released output only while it holds this lock.
+    std::lock_guard lock(workerMutex_);
+    idleUntil_.reset();
+    return Running();
+}
+
 void PulseAudioDevice::RunWorker()
 {
     std::unique_lock lock(workerMutex_);
     while (!workerStop_) {
+        if (idleUntil_ && std::chrono::steady_clock::now() >= *idleUntil_) {
+            // Released long enough: the streams end; the next Start begins anew.
+            MainloopLock loopLock(loop_);
+            running_.store(false, std::memory_order_release);
+            Disconnect();
+            return;
+        }
         lock.unlock();
         engine_->Service();
         lock.lock();
         workerWake_.wait_for(lock, kServicePeriod, [this] { return workerStop_; });
+    }
+}
+
+// Called with the main loop locked.
+void PulseAudioDevice::CloseStream(pa_stream** stream)
+{
+    if (!*stream)
+        return;
+    pa_stream_set_state_callback(*stream, nullptr, nullptr);
+    pa_stream_set_write_callback(*stream, nullptr, nullptr);
+    pa_stream_set_read_callback(*stream, nullptr, nullptr);
+    pa_stream_set_underflow_callback(*stream, nullptr, nullptr);
+    pa_stream_set_latency_update_callback(*stream, nullptr, nullptr);
+    pa_stream_disconnect(*stream);
+    pa_stream_unref(*stream);
+    *stream = nullptr;
+}
+
+// Called with the main loop locked.
+void PulseAudioDevice::Disconnect()
+{
+    CloseStream(&playback_);
+    CloseStream(&record_);
+    if (context_) {
+        pa_context_set_state_callback(context_, nullptr, nullptr);
+        pa_context_disconnect(context_);
+        pa_context_unref(context_);
+        context_ = nullptr;
     }
 }
 
@@ -293,25 +384,10 @@ void PulseAudioDevice::Stop()
         worker_.join();
     }
     running_.store(false, std::memory_order_release);
+    idleUntil_.reset();
     if (loop_) {
         pa_threaded_mainloop_lock(loop_);
-        for (pa_stream** stream : {&playback_, &record_}) {
-            if (!*stream)
-                continue;
-            pa_stream_set_state_callback(*stream, nullptr, nullptr);
-            pa_stream_set_write_callback(*stream, nullptr, nullptr);
-            pa_stream_set_read_callback(*stream, nullptr, nullptr);
-            pa_stream_set_underflow_callback(*stream, nullptr, nullptr);
-            pa_stream_disconnect(*stream);
-            pa_stream_unref(*stream);
-            *stream = nullptr;
-        }
-        if (context_) {
-            pa_context_set_state_callback(context_, nullptr, nullptr);
-            pa_context_disconnect(context_);
-            pa_context_unref(context_);
-            context_ = nullptr;
-        }
+        Disconnect();
         pa_threaded_mainloop_unlock(loop_);
         pa_threaded_mainloop_stop(loop_);
         pa_threaded_mainloop_free(loop_);
@@ -334,18 +410,27 @@ int64_t PulseAudioDevice::Cycle(const pa_timing_info& play, const pa_timing_info
     return static_cast<int64_t>(indexStep_ / sizeof(StereoFrame));
 }
 
+// In the main loop's thread, after each write and each timing report (from the first, while
+// playback_ may not be set yet).
+void PulseAudioDevice::NoteLatency(pa_stream* playback)
+{
+    pa_usec_t usec = 0;
+    int negative = 0;
+    const pa_timing_info* play = pa_stream_get_timing_info(playback);
+    if (!play || pa_stream_get_latency(playback, &usec, &negative) < 0)
+        return;
+    const int64_t frames = static_cast<int64_t>(usec) * rate_ / 1000000;
+    latency_.store((negative ? -frames : frames) + Cycle(*play, nullptr), std::memory_order_relaxed);
+    latencyAt_.store(NowNs(), std::memory_order_release);
+}
+
+// What was last reported, less what has been heard since.
 int64_t PulseAudioDevice::OutputLatency()
 {
     if (!Running())
         return 0;
-    MainloopLock lock(loop_);
-    pa_usec_t usec = 0;
-    int negative = 0;
-    const pa_timing_info* play = pa_stream_get_timing_info(playback_);
-    if (!play || pa_stream_get_latency(playback_, &usec, &negative) < 0)
-        return 0;
-    const int64_t frames = static_cast<int64_t>(usec) * rate_ / 1000000;
-    return (negative ? -frames : frames) + Cycle(*play, nullptr);
+    const int64_t since = (NowNs() - latencyAt_.load(std::memory_order_acquire)) * rate_ / 1000000000;
+    return std::max<int64_t>(0, latency_.load(std::memory_order_relaxed) - since);
 }
 
 // From the server's fresh timing reports of both streams at one moment: the input frame being

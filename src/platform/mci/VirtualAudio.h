@@ -25,6 +25,8 @@ public:
         // For this many frames after the input starts, the offset is not settled and is reported
         // as 0 (as a server's first reports can be off).
         int64_t unsettledFrames = 0;
+        // A release ends only the input; the output runs on (as a server's stream kept for a while).
+        bool lingers = false;
     };
 
     VirtualAudio() : VirtualAudio(Options{}) {}
@@ -44,6 +46,14 @@ public:
     int Starts() const { return starts_; }
 
     bool Start(AudioEngine& engine, bool capture) override;
+    void Release() override
+    {
+        if (options_.lingers)
+            capturing_ = false;
+        else
+            Stop();
+    }
+    bool Keep() override { return Running(); }
     void Stop() override;
     bool Running() const override { return engine_ != nullptr; }
     bool Capturing() const override { return engine_ && capturing_; }
