@@ -26,9 +26,9 @@ constexpr pa_usec_t kTargetLatencyUs = 20000;
 constexpr pa_usec_t kRequestUs = 7500;
 constexpr pa_usec_t kFragmentUs = 5000;
 // Starts are placed this far past what is rendered: the starts of one handler, sent one after
-// another, take well under it. (A request that falls between two of them may still cut the first
-// few ms of the later one, which stays in time; a margin of a whole request would add its length
-// to every play.)
+// another, take 1-2 ms. A request that falls between two of them cuts the start of the later one,
+// which stays in time: pipewire-pulse asks for up to 512 frames at once, and cut some 6 ms in about
+// one four-track start of five there. A margin as large as its requests would add that to every play.
 constexpr pa_usec_t kStartMarginUs = 5000;
 constexpr std::chrono::milliseconds kServicePeriod{5};
 
