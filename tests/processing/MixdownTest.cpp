@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <random>
 
+#include <sys/stat.h>
+
 #include "Program.h"
 #include "processing/Mixdown.h"
 #include "processing/frmMixDown.h"
@@ -395,10 +397,14 @@ TEST_F(MixdownRun, FailuresAreToldAndNothingStaleIsDelivered)
 
 TEST_F(MixdownRun, TheMoveCrossesFileSystems)
 {
-    if (!std::filesystem::exists("/dev/shm"))
-        GTEST_SKIP() << "no second file system";
+    // /dev/shm is a memory file system on every Linux machine: the temporary file lies there,
+    // the target on the disk of the test's folder.
     QTemporaryDir shm("/dev/shm/sonveld-test-XXXXXX");
     ASSERT_TRUE(shm.isValid());
+    struct stat there {}, here {};
+    ASSERT_EQ(stat(shm.path().toLocal8Bit().constData(), &there), 0);
+    ASSERT_EQ(stat(folder.dir.path().toLocal8Bit().constData(), &here), 0);
+    ASSERT_NE(there.st_dev, here.st_dev) << "the two folders must lie on different file systems";
     fakes.platform.programFolder = shm.path().toStdString();
     const std::string target = folder.Path("across.wav");
     Click(target);
